@@ -1,5 +1,6 @@
 #include "BenchmarkHome.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Status/Driver/ReplySlot.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -79,7 +80,7 @@ void storeHandlesATurnOfEverySession(benchmark::State& state) {
         settle();
         const std::int64_t residentBefore = residentKiB();
         const std::int64_t heapBefore = heapInUseKiB();
-        auto store = std::make_unique<AppState>();
+        auto store = testing::makeStore();
         state.ResumeTiming();
         for (const HookEvent& event : events) store->handleEvent(event);
         // The turn's end is the events' cost too: the derived refresh they deferred runs there.
@@ -114,7 +115,7 @@ void storeDrainsManyHeldAsksHangingUp(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = std::make_unique<AppState>();
+        auto store = testing::makeStore();
         for (int index = 0; index < askCount; ++index) {
             store->handlePermissionRequest(asks[static_cast<std::size_t>(index)], "conn:" + std::to_string(index),
                                            ReplySlot([](std::string) {}, "{}"));
@@ -142,8 +143,8 @@ void storeDrainsManyHeldAsksHangingUp(benchmark::State& state) {
 
 // A store holding 2,000 permission requests, one per card, as the app does while that many agents
 // wait on the user.
-std::unique_ptr<AppState> storeHoldingAsks(int askCount) {
-    auto store = std::make_unique<AppState>();
+testing::OwnedStore storeHoldingAsks(int askCount) {
+    auto store = testing::makeStore();
     for (int index = 0; index < askCount; ++index) {
         const std::string payload = R"({"hook_event_name":"PermissionRequest","session_id":"held-)" +
                                     std::to_string(index) + R"(","cwd":"/home/dev/work/app-)" +
@@ -164,7 +165,7 @@ void storeHandlesAPlainEventWithTwoThousandAsksHeld(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
     const int askCount = static_cast<int>(state.range(0));
-    std::unique_ptr<AppState> store = storeHoldingAsks(askCount);
+    testing::OwnedStore store = storeHoldingAsks(askCount);
     if (store->permissions().size() != static_cast<std::size_t>(askCount)) state.SkipWithError("an ask was not held");
     std::vector<HookEvent> events;
     for (const char* name : {"UserPromptSubmit", "PreToolUse", "PostToolUse", "Stop"}) {
@@ -188,7 +189,7 @@ void storeRefreshesDerivedStateWithTwoThousandAsksHeld(benchmark::State& state) 
     ensureApplication();
     const BenchmarkHome home;
     const int askCount = static_cast<int>(state.range(0));
-    std::unique_ptr<AppState> store = storeHoldingAsks(askCount);
+    testing::OwnedStore store = storeHoldingAsks(askCount);
     if (store->permissions().size() != static_cast<std::size_t>(askCount)) state.SkipWithError("an ask was not held");
     for (auto _ : state) store->refreshDerivedState(store->statusEngine().clock()());
     state.counters["pinnedCards"] = static_cast<double>(store->pinnedPillFacts().count);

@@ -1,6 +1,7 @@
 #include "BenchmarkHome.h"
 #include "Torvel/Claude/ClaudeAgentListCards.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelCore/Claude/ClaudeAgentListDecode.h"
 
 #include <benchmark/benchmark.h>
@@ -23,9 +24,10 @@ void integrateAgentListOverCards(benchmark::State& state) {
     }
     bytes += "]";
     const auto snapshot = std::get<ClaudeAgentList::Snapshot>(ClaudeAgentList::decode(bytes));
-    AppState store;
+    const testing::OwnedStore owned = testing::makeStore();
+    StoreCore& store = *owned;
     store.claudeAgentListCards().claudeSourceIsEnabled = [] { return true; };
-    AppState::Sessions cards;
+    StoreCore::Sessions cards;
     for (int i = 0; i < 200; ++i) {
         SessionSnapshot card(std::nullopt, store.statusEngine().clock());
         card.providerSessionId = i < 25 ? "listed-" + std::to_string(i) : "hook-" + std::to_string(i);

@@ -3,7 +3,8 @@
 // a window report over 200 fresh chat cards in at most 1 ms.
 #include "BenchmarkHome.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ std::vector<DecodedConversation> conversations(TimePoint now) {
 struct ChatStore {
     ChatStore() {
         ensureApplication();
-        store = std::make_unique<AppState>([this] { return now; });
+        store = testing::makeStore([this] { return now; });
         report.conversations = conversations(now);
         report.askingConversations = std::map<std::string, PromptKind>{};
         store->claudeApp().claudechat().applyClaudechatReadReport(report, now, now);
@@ -47,7 +48,7 @@ struct ChatStore {
     BenchmarkHome home;
     TimePoint now = timePointFromSecondsSince1970(1'738'314'300);
     ClaudechatReadReport report;
-    std::unique_ptr<AppState> store;
+    testing::OwnedStore store;
 };
 
 void BM_ClaudechatPresencePassWithUnchangedLogTimes(benchmark::State& state) {

@@ -3,7 +3,8 @@
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Persistence/Restore.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Liveness/VisibilityCensus.h"
@@ -38,8 +39,8 @@ namespace {
 constexpr int cardCount = 200;
 
 // Two hundred resting cards, each watched under this process's own (live) pid: nothing is due.
-std::unique_ptr<AppState> storeWithRestingCards(std::function<TimePoint()> clock = [] { return WallClock::now(); }) {
-    auto store = std::make_unique<AppState>(std::move(clock));
+testing::OwnedStore storeWithRestingCards(std::function<TimePoint()> clock = [] { return WallClock::now(); }) {
+    auto store = testing::makeStore(std::move(clock));
     for (int index = 0; index < cardCount; ++index) {
         const std::string payload = R"({"hook_event_name":"SessionStart","session_id":"rest-)" + std::to_string(index) +
                                     R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % 20) +
@@ -128,7 +129,7 @@ void heartbeatTickReadingCodexEvidence(benchmark::State& state) {
     TimePoint now = WallClock::now();
     auto store = storeWithRestingCards([&now] { return now; });
     Liveness::codexLiveThreadEvidenceSource = nullptr;
-    AppState::Sessions cards = store->sessionMap();
+    StoreCore::Sessions cards = store->sessionMap();
     std::vector<std::string> trials;
     for (int index = 0; index < 5; ++index) {
         const std::string id = "0199b000-0000-7000-8000-00000000000" + std::to_string(index);
@@ -201,7 +202,7 @@ void idleWithFiftyWatchedProcesses(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
     const WaitingChildren children(watchedCount);
-    auto store = std::make_unique<AppState>();
+    auto store = testing::makeStore();
     for (int index = 0; index < watchedCount; ++index) {
         const std::string payload = R"({"hook_event_name":"SessionStart","session_id":"watched-)" + std::to_string(index) +
                                     R"(","cwd":"/home/dev/work/app-)" + std::to_string(index) +
@@ -217,7 +218,7 @@ void idleWithFiftyWatchedProcesses(benchmark::State& state) {
     store->heartbeat().startCleanupTimer();
     // The cards' arrival owes a save, 2 s on; it is not part of the quiet.
     QEventLoop settling;
-    QTimer::singleShot(AppState::saveDebounceMilliseconds + 500, &settling, &QEventLoop::quit);
+    QTimer::singleShot(StoreCore::saveDebounceMilliseconds + 500, &settling, &QEventLoop::quit);
     settling.exec();
 
     int wakeups = 0;

@@ -2,7 +2,8 @@
 #include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Organization/PanelProjectRuntime.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,7 @@ namespace {
 struct AffinityPanel {
     BenchmarkHome home;
     std::filesystem::path root = std::filesystem::temp_directory_path() / ("torvel-affinity-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<AppState> store = std::make_unique<AppState>();
+    testing::OwnedStore store = testing::makeStore();
     std::map<std::string, std::string> labels;
 
     AffinityPanel() {
@@ -31,7 +32,7 @@ struct AffinityPanel {
         PanelProjectRuntime& runtime = store->panelOrganization().panelProjectRuntime();
         runtime.enabled = true;
         runtime.runInBackground = [](PanelProjectRuntime::Work work) { work(); };
-        AppState::Sessions cards;
+        StoreCore::Sessions cards;
         for (int i = 0; i < 200; ++i) {
             const std::string id = "session-" + std::to_string(i);
             const std::string project = "project-" + std::to_string(i % 20);

@@ -3,7 +3,8 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SessionTitleStore.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelCore/Transcripts/TranscriptScanMemo.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ void restoreOfAThousandRecords(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = std::make_unique<AppState>([now] { return now; });
+        auto store = testing::makeStore([now] { return now; });
         store->providerTitles().refresh = [](const std::string&, const std::optional<std::string>&, bool) {};
         state.ResumeTiming();
         store->restore().restoreSessions(records);

@@ -1,7 +1,8 @@
 #include "BenchmarkHome.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Done/SoundManager.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -25,8 +26,9 @@ constexpr int cardCount = 500;
 void settleAndFailureWatchersOverUnchangedCards(benchmark::State& state) {
     BenchmarkHome home;
     ensureApplication();
-    AppState store([] { return WallClock::now(); });
-    AppState::Sessions cards;
+    const testing::OwnedStore owned = testing::makeStore([] { return WallClock::now(); });
+    StoreCore& store = *owned;
+    StoreCore::Sessions cards;
     const TimePoint now = WallClock::now();
     for (int index = 0; index < cardCount; ++index) {
         SessionSnapshot card(now, store.statusEngine().clock());

@@ -1,4 +1,5 @@
 #include "Torvel/AppIntents/IntentJumpDoor.h"
+#include "Torvel/Store/AppState.h"
 
 #include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -40,7 +41,7 @@ public:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     IntentJumpDoor::Services services;
     JumpOutcome outcome = JumpOutcome::succeeded("herdr");
     std::function<void()> settle;

@@ -80,7 +80,7 @@ TEST_F(IntentsBusAdaptorTest, aCallDuringTheLaunchWaitsAndFindsNoStoreNotReady) 
 
 TEST_F(IntentsBusAdaptorTest, countsListsAndResolvesTheFeedsSessions) {
     testing::AppStateTestStore fixture;
-    store = fixture.store.get();
+    store = &fixture.appState();
     host.launchFinished();
 
     // An empty panel lists nothing and makes no key.

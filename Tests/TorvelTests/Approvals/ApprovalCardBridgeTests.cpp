@@ -2,6 +2,7 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Shell/AppDelegate.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/CodexTrust/CodexHookTrustDetector.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"

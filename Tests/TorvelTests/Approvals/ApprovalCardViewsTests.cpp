@@ -3,6 +3,7 @@
 #include "Torvel/Done/SoundManager.h"
 #include "Support/RecordingSoundOutput.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -26,7 +27,7 @@ protected:
     // `count` Bash requests of sessions s0, s1, ...; the island shows the first.
     static void ask(AppStateTestStore& fixture, int count,
                     const JSON& toolInput = {{"command", "ls -la"}, {"description", "List files"}}) {
-        AppState& store = *fixture.store;
+        AppState& store = fixture.appState();
         for (int index = 0; index < count; ++index) {
             const std::string id = "s" + std::to_string(index);
             fixture.addCard(id).cwd = "/work/project-" + id;
@@ -58,7 +59,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 };
 
 TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOffered) {
@@ -78,7 +79,7 @@ TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOff
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.artefact);
         AppStateTestStore local;
-        AppState& store = *local.store;
+        AppState& store = local.appState();
         ask(local, testCase.queued);
         for (PermissionRequest& request : store.permissionQueue()) request.allowsPersistentApproval = testCase.always;
         ApprovalCardModel model(store);
@@ -184,7 +185,7 @@ TEST_F(ApprovalCardViews, theModelShowsTheSubjectAndWellOfEachKindOfRequest) {
         local.addCard("s");
         local.store->handlePermissionRequest(AppStateTestStore::event("PermissionRequest", fields), "p", local.slot("s"));
         if (local.store->surface().kind() != IslandSurface::Kind::approvalCard) local.store->pendingAsks().showNextPending();
-        ApprovalCardModel model(*local.store);
+        ApprovalCardModel model(local.appState());
         ASSERT_TRUE(model.present());
         EXPECT_EQ(model.headline(), testCase.headline);
         EXPECT_EQ(model.hasWell(), testCase.well);

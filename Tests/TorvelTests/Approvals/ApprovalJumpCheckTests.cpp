@@ -1,4 +1,5 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -53,7 +54,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::unique_ptr<ApprovalCardModel> model;
     JumpOutcome outcome = JumpOutcome::succeeded("tmux");
     std::vector<Visibility> script;

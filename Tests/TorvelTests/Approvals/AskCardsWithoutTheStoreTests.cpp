@@ -1,6 +1,7 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -15,7 +16,7 @@ using testing::AppStateTestStore;
 // request, a question's answer state, a jump's banner) must reach nothing.
 TEST(AskCardsWithoutTheStore, anApprovalCardAndItsBannerKeepStill) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     fixture.addCard("s1");
     store.handlePermissionRequest(
         AppStateTestStore::event("PermissionRequest",
@@ -27,7 +28,7 @@ TEST(AskCardsWithoutTheStore, anApprovalCardAndItsBannerKeepStill) {
     ASSERT_TRUE(card.present());
     ASSERT_TRUE(card.jumpFailureBanner()->shown());
 
-    fixture.store.reset();
+    fixture.endStore();
     for (const char* role : {"deny", "allowOnce", "always", "dismiss"}) card.activate(role);
     card.cardClicked();
     card.jumpFailureBanner()->dismiss();
@@ -39,7 +40,7 @@ TEST(AskCardsWithoutTheStore, anApprovalCardAndItsBannerKeepStill) {
 
 TEST(AskCardsWithoutTheStore, aQuestionCardsAnswerStateKeepsStill) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     fixture.addCard("s1").cwd = "/work/s1";
     const JSON items = JSON::array({{{"question", "Which?"}, {"options", JSON::array({{{"label", "A"}}, {{"label", "B"}}})}},
                                     {{"question", "Why?"}}});
@@ -53,7 +54,7 @@ TEST(AskCardsWithoutTheStore, aQuestionCardsAnswerStateKeepsStill) {
     ASSERT_TRUE(card.present());
     ASSERT_TRUE(card.multiQuestion());
 
-    fixture.store.reset();
+    fixture.endStore();
     // Until the next refresh the card keeps its state; its actions find no store.
     card.setFieldFocused(true);
     card.chooseRow(1);

@@ -1,4 +1,5 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
@@ -40,7 +41,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 };
 
 TEST_F(CodexAlwaysAllowCard, namesTheRuleAlwaysStoresAndWritesExactlyThatRule) {

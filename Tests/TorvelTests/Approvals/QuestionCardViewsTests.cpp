@@ -1,4 +1,5 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -76,7 +77,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 };
 
 TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestion) {

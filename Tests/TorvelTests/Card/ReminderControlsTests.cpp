@@ -20,7 +20,7 @@ protected:
 
     testing::ProcessTimeZone zone{"UTC"};
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     const UsageTimeContext context{"en_US_POSIX", "UTC", true};
     const TextLookup string = sharedTextLookup();
 };

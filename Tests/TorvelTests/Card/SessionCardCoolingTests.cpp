@@ -31,7 +31,7 @@ TEST(SessionCardCooling, anAnsweredCardKeepsTheFaceItWasAnsweredByUntilItsGlowIs
     // Answered; the live card moves on while the plate still shows it cooling.
     list.setStatuses({{"ask", AgentActivity::working}}, addingSeconds(start, 1));
     ASSERT_TRUE(list.resolution.isCooling("ask"));
-    AppState::Sessions cards = list.test.store->sessionMap();
+    StoreCore::Sessions cards = list.test.store->sessionMap();
     cards.at("ask").userDisplayName = "Something else";
     list.test.store->setSessions(std::move(cards));
     list.settle();

@@ -49,7 +49,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::unique_ptr<SessionCardModel> model;
     JumpOutcome outcome = JumpOutcome::succeeded("tmux");
     std::vector<Visibility> script;

@@ -70,7 +70,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     RecordingOpener opener;
     std::vector<std::unique_ptr<SessionCardModel>> models;
 };

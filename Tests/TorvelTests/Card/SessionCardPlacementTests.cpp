@@ -2,6 +2,7 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -56,7 +57,7 @@ protected:
 
     testing::TemporarySettings settings;
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::unique_ptr<SessionCardModel> model;
 };
 

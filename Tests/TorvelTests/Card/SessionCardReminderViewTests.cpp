@@ -59,7 +59,7 @@ protected:
 
     testing::ProcessTimeZone zone{"UTC"};
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::unique_ptr<SessionCardModel> model;
     std::unique_ptr<ViewHost> host;
 };

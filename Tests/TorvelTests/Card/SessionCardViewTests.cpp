@@ -63,7 +63,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::vector<std::unique_ptr<SessionCardModel>> models;
 };
 

@@ -1,6 +1,6 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Herdr/HerdrWitness.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
@@ -45,7 +45,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 };
 
 } // namespace

@@ -56,7 +56,7 @@ public:
 
     ClaudeChildProcessTable table;
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 };
 
 } // namespace

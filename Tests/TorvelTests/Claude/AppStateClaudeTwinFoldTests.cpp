@@ -1,7 +1,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Claude/ClaudeTwinFold.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include "Torvel/Process/ProcessLookup.h"
@@ -53,7 +53,7 @@ public:
     const std::int32_t self = static_cast<std::int32_t>(::getpid());
     const std::optional<TimePoint> start = getProcessStartTime(self);
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
@@ -127,7 +128,8 @@ protected:
     }
 
     HookServerTestEnvironment environment;
-    AppState store;
+    testing::OwnedStore owned = testing::makeStore();
+    StoreCore& store = *owned;
     std::unique_ptr<HookServer> server;
     std::string profile;
     std::string savedPath;

@@ -143,7 +143,7 @@ TEST(SubagentProgressIntake, aCodexChildThreadsOwnPromptBeginsNoBatch) {
 
 TEST(SubagentProgressIntake, theFoldingPassesSeeChildSessionsIntoTheParentCardsLedger) {
     torvel::testing::AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     fixture.addCard("parent").source = "codex";
     StoreSubagentFoldingHost host(store);
     const ProgressChildKey child{"codex", "c-1", "c-1"};
@@ -169,7 +169,7 @@ TEST(SubagentProgressIntake, theFoldingPassesSeeChildSessionsIntoTheParentCardsL
 
 TEST(SubagentProgressIntake, aRemovedCardTakesItsRolloutReadMemoWithIt) {
     torvel::testing::AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     fixture.addCard("gone").source = "codex";
     fixture.addCard("kept").source = "codex";
     auto& memo = store.codexSubagents().codexSubagentSync().codexSubagentRecordsRead;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Torvel/Store/AppState.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"

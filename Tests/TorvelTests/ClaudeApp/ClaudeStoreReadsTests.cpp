@@ -3,6 +3,7 @@
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -147,7 +148,7 @@ TEST_F(ClaudeStoreReadsTest, aSignedOutStoreShowsTheBlindNoticeWhileClaudeRunsUn
     EXPECT_TRUE(fixture.store->claudeStoreSignedOut());
     EXPECT_TRUE(fixture.store->claudeBlindNoticeShown());
 
-    fixture.store->dismissClaudeBlindNotice();
+    fixture.appState().dismissClaudeBlindNotice();
     EXPECT_FALSE(fixture.store->claudeBlindNoticeShown());
     fixture.logTime = addingSeconds(fixture.now, 1);
     pass();

@@ -4,6 +4,7 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Shell/AppDelegate.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCoreTests/CodexRPC/FakeWebSocketServer.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"

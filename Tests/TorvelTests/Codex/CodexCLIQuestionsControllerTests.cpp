@@ -42,7 +42,7 @@ CodexCLIQuestionItem item(std::string id, std::string question, std::optional<st
 class CodexCLIQuestionsControllerTest : public ::testing::Test {
 protected:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     CodexCLIQuestionsStoreHost host{store};
     std::shared_ptr<SwitchPreferences> preferences = std::make_shared<SwitchPreferences>();
     CodexCLIQuestionsController controller{&host, preferences};
@@ -398,7 +398,7 @@ TEST_F(CodexCLIQuestionsControllerTest, returnToCodexWithdrawsTheCardAndJumpsToT
     // From the old card of a re-delivered question whose new prompt has no card yet.
     connection = UUID::random();
     SessionSnapshot removed = store.sessionMap().at("T");
-    AppState::Sessions cards = store.sessionMap();
+    StoreCore::Sessions cards = store.sessionMap();
     cards.erase("T");
     store.setSessions(cards);
     ask(question("T", "t1", "c1", 4));

@@ -1,6 +1,6 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -69,7 +69,7 @@ public:
 
     ClaudeChildProcessTable table;
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 };
 
 } // namespace

@@ -58,7 +58,7 @@ DiscoveredSession codexFind(const std::string& id, TimePoint modified) {
 TEST(DiscoveryFollowUps, codexCardsWhoseThreadsCodexArchivedAreWithdrawnAndHeldAwayUntilModified) {
     AppStateTestStore fixture;
     addCards(fixture);
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     fixture.addCard("t2b").source = "codex";
     store.sessions().at("t2b").providerSessionId = " t2\n";
     store.sessions().at("t2").providerSessionId = "  ";
@@ -122,7 +122,7 @@ TEST(DiscoveryFollowUps, codexCardsWhoseThreadsCodexArchivedAreWithdrawnAndHeldA
 TEST(DiscoveryFollowUps, onlyAStoredCodexTerminalCardIsATerminalRuleCard) {
     AppStateTestStore fixture;
     addCards(fixture);
-    const AppState& store = *fixture.store;
+    const StoreCore& store = *fixture.store;
     EXPECT_TRUE(store.liveness().isCodexTerminalRuleCard("t2"));
     EXPECT_FALSE(store.liveness().isCodexTerminalRuleCard("codexapp:t1"));
     EXPECT_FALSE(store.liveness().isCodexTerminalRuleCard("c3"));

@@ -41,7 +41,7 @@ protected:
     SessionSnapshot& card(const std::string& id) { return store.sessions().at(id); }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     int moves = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
 
     testing::ProcessTimeZone zone{"UTC"};
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     Reminders& reminders = store.reminders();
 };
 
@@ -175,7 +176,7 @@ TEST(Reminders, aLateFailureRestoresOnlyWhileTheClearingJumpStillOwnsTheRecord) 
     const JumpOutcome succeeded = JumpOutcome::succeeded("herdr");
     // The jump of attempt 1 clears the reminder 100 s after the start; `between` runs before the
     // failure arrives.
-    using Between = std::function<void(Reminders&, AppState&, TimePoint start)>;
+    using Between = std::function<void(Reminders&, StoreCore&, TimePoint start)>;
     auto at = [](TimePoint start, double seconds) { return addingSeconds(start, seconds); };
     const struct {
         const char* what;
@@ -183,36 +184,36 @@ TEST(Reminders, aLateFailureRestoresOnlyWhileTheClearingJumpStillOwnsTheRecord) 
         std::uint64_t failingAttempt;
         bool restored;
     } cases[] = {
-        {"nothing between", [](Reminders&, AppState&, TimePoint) {}, 1, true},
-        {"a ring step 29 s on keeps the record", [&](Reminders& r, AppState&, TimePoint t) { r.runReminderStep(at(t, 129)); },
+        {"nothing between", [](Reminders&, StoreCore&, TimePoint) {}, 1, true},
+        {"a ring step 29 s on keeps the record", [&](Reminders& r, StoreCore&, TimePoint t) { r.runReminderStep(at(t, 129)); },
          1, true},
-        {"a ring step 30 s on prunes it", [&](Reminders& r, AppState&, TimePoint t) { r.runReminderStep(at(t, 130)); }, 1,
+        {"a ring step 30 s on prunes it", [&](Reminders& r, StoreCore&, TimePoint t) { r.runReminderStep(at(t, 130)); }, 1,
          false},
         {"the user typed a prompt",
-         [](Reminders& r, AppState&, TimePoint) {
+         [](Reminders& r, StoreCore&, TimePoint) {
              r.noteTypedPrompt(AppStateTestStore::event("UserPromptSubmit", {{"prompt", "next"}}), "s1");
          },
          1, false},
         {"a background task's envelope is not typed",
-         [](Reminders& r, AppState&, TimePoint) {
+         [](Reminders& r, StoreCore&, TimePoint) {
              r.noteTypedPrompt(AppStateTestStore::event("UserPromptSubmit", {{"prompt", "<task-notification>x"}}), "s1");
          },
          1, true},
         {"a later jump took the record over",
-         [&](Reminders& r, AppState&, TimePoint t) { r.noteJumpOutcomeForReminder(succeeded, "s1", 2, at(t, 110)); }, 1,
+         [&](Reminders& r, StoreCore&, TimePoint t) { r.noteJumpOutcomeForReminder(succeeded, "s1", 2, at(t, 110)); }, 1,
          false},
         {"the later jump's own failure",
-         [&](Reminders& r, AppState&, TimePoint t) { r.noteJumpOutcomeForReminder(succeeded, "s1", 2, at(t, 110)); }, 2,
+         [&](Reminders& r, StoreCore&, TimePoint t) { r.noteJumpOutcomeForReminder(succeeded, "s1", 2, at(t, 110)); }, 2,
          true},
-        {"a new reminder was set", [&](Reminders& r, AppState&, TimePoint t) { r.setReminder("s1", at(t, 900)); }, 1,
+        {"a new reminder was set", [&](Reminders& r, StoreCore&, TimePoint t) { r.setReminder("s1", at(t, 900)); }, 1,
          false},
         {"the card went",
-         [](Reminders&, AppState& s, TimePoint) { s.removeSession("s1", StatusRemovalReason::cardWithdrawn); }, 1, false},
+         [](Reminders&, StoreCore& s, TimePoint) { s.removeSession("s1", StatusRemovalReason::cardWithdrawn); }, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AppStateTestStore fixture;
-        AppState& store = *fixture.store;
+        StoreCore& store = *fixture.store;
         Reminders& reminders = store.reminders();
         const TimePoint start = fixture.now;
         fixture.addCard("s1");
@@ -273,9 +274,9 @@ TEST_F(RemindersTest, aFoldedChildHandsItsReminderToTheParent) {
 }
 
 TEST_F(RemindersTest, theCleanupHeartbeatRingsAndTheReminderSurvivesARestart) {
-    store.services().liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
-    store.services().liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
-    store.services().liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
+    store.services().liveness.sweepWatchedProcesses = [](const StoreCore::Sessions&) {};
+    store.services().liveness.sweepUnwatchedProcesses = [](const StoreCore::Sessions&) {};
+    store.services().liveness.sweepIdleSessions = [](const StoreCore::Sessions&) {};
     store.startSessionDiscovery();
     store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"prompt", "go"}, {"cwd", "/srv/app"}}));
     ASSERT_EQ(reminders.setReminder("s1", in(1)), Outcome::set);
@@ -284,10 +285,11 @@ TEST_F(RemindersTest, theCleanupHeartbeatRingsAndTheReminderSurvivesARestart) {
     store.saveNow();
     store.stopSessionDiscovery();
 
-    AppState restarted([this] { return fixture.now; });
-    restarted.services().liveness.sweepWatchedProcesses = [](const AppState::Sessions&) {};
-    restarted.services().liveness.sweepUnwatchedProcesses = [](const AppState::Sessions&) {};
-    restarted.services().liveness.sweepIdleSessions = [](const AppState::Sessions&) {};
+    const testing::OwnedStore restartedStore = testing::makeStore([this] { return fixture.now; });
+    StoreCore& restarted = *restartedStore;
+    restarted.services().liveness.sweepWatchedProcesses = [](const StoreCore::Sessions&) {};
+    restarted.services().liveness.sweepUnwatchedProcesses = [](const StoreCore::Sessions&) {};
+    restarted.services().liveness.sweepIdleSessions = [](const StoreCore::Sessions&) {};
     restarted.startSessionDiscovery();
     ASSERT_TRUE(restarted.sessionMap().contains("s1"));
     EXPECT_EQ(restarted.sessionMap().at("s1").reminderDueAt, in(-1));

@@ -52,7 +52,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     SettleSounds& sounds = store.settleSounds();
     std::vector<Wait> waits;
 };

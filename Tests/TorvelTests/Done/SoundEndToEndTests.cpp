@@ -2,7 +2,8 @@
 #include "Torvel/Done/SoundPlayer.h"
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Settings/SettingsManager.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
@@ -91,7 +92,8 @@ protected:
     testing::HookServerTestEnvironment environment;
     testing::TemporaryFolder audioFolder{"torvel-pulse"};
     PrivatePulseServer pulse{audioFolder.path()};
-    AppState store;
+    testing::OwnedStore owned = testing::makeStore();
+    StoreCore& store = *owned;
     std::unique_ptr<SoundManager> sounds;
     std::unique_ptr<HookServer> server;
 };

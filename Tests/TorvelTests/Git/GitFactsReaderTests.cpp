@@ -476,7 +476,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     ScriptedProbe probe;
     // How often a completed probe made the card's folder be read anew.
     std::uint64_t invalidations() const { return store.panelOrganization().panelProjectRuntime().generation; }

@@ -89,7 +89,7 @@ protected:
     std::optional<std::string> witnessStatus(const std::string& id) { return store.sessionMap().at(id).witnessStatus; }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     ManualExecutor executor;
     int made = 0;
 };

@@ -3,8 +3,9 @@
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ protected:
     }
 
     HookServerTestEnvironment environment;
-    AppState store;
+    OwnedStore owned = makeStore();
+    // The store's plain side.
+    StoreCore& store = *owned;
     std::unique_ptr<HookServer> server;
 };
 

@@ -69,8 +69,8 @@ protected:
     }
 
     SessionSnapshot& addCard(const std::string& id) {
-        AppState& store = delegate->appState();
-        AppState::Sessions cards = store.sessionMap();
+        StoreCore& store = delegate->appState();
+        StoreCore::Sessions cards = store.sessionMap();
         cards.insert_or_assign(id, SessionSnapshot(fakes.now, store.statusEngine().clock()));
         store.setSessions(std::move(cards));
         return store.sessions().at(id);
@@ -151,7 +151,7 @@ TEST_F(ShortcutActionsLive, theLocalMonitorSwallowsABoundKeyButNotOneWithCapsLoc
 }
 
 TEST_F(ShortcutActionsLive, togglePanelClosesAnOpenIslandAndOpensTheListWithTheFirstSessionActive) {
-    AppState& store = delegate->appState();
+    StoreCore& store = delegate->appState();
     addCard("b");
     addCard("a");
     store.setSurface(IslandSurface::approvalCard("b"));
@@ -173,11 +173,11 @@ TEST_F(ShortcutActionsLive, togglePanelClosesAnOpenIslandAndOpensTheListWithTheF
 
 TEST_F(ShortcutActionsLive, jumpsGoOnlyToSessionsThatStillExist) {
     std::vector<std::string> jumpedTo;
-    delegate->services().jumpPresenter.jump = [&](const SessionSnapshot&, const std::string& id, AppState&) {
+    delegate->services().jumpPresenter.jump = [&](const SessionSnapshot&, const std::string& id, StoreCore&) {
         jumpedTo.push_back(id);
         return JumpOutcome::notApplicable();
     };
-    AppState& store = delegate->appState();
+    StoreCore& store = delegate->appState();
     delegate->executeShortcut(ShortcutAction::jumpToTerminal);
     EXPECT_TRUE(jumpedTo.empty()) << "no active session";
 

@@ -3,6 +3,7 @@
 #include "Torvel/Jump/AskJumpCollapse.h"
 #include "Support/EventLoop.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/AppState.h"
 
 #include <QCoreApplication>
 
@@ -72,7 +73,7 @@ public:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::atomic<double> virtualNow{0};
     double visibleAfter = std::numeric_limits<double>::infinity();
     std::atomic<int> checksRun{0};

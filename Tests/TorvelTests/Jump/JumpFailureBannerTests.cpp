@@ -1,4 +1,5 @@
 #include "Torvel/Jump/JumpFailureBannerModel.h"
+#include "Torvel/Store/AppState.h"
 
 #include "Support/QuickViewHost.h"
 #include "Torvel/Store/Records/Records.h"
@@ -26,7 +27,7 @@ TEST(JumpFailureBanner, sizesItsTextOneBelowTheCardsButNeverUnderTen) {
     fixture.addCard("s1");
     fixture.store->records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     for (const auto& [base, small] : std::vector<std::pair<int, int>>{{11, 10}, {14, 13}}) {
-        JumpFailureBannerModel model(fixture.store.get(), "s1", base);
+        JumpFailureBannerModel model(&fixture.appState(), "s1", base);
         QuickViewHost view(QStringLiteral("Torvel.Jump"), QStringLiteral("JumpFailureBanner.qml"),
                            {{"model", QVariant::fromValue(&model)}}, QColor(Qt::black), QSize(320, 120));
         ASSERT_TRUE(view.item("jumpFailureSentence"));
@@ -43,7 +44,7 @@ TEST(JumpFailureBanner, aLongSentenceWrapsAndTheBannerGrows) {
     AppStateTestStore fixture;
     fixture.addCard("s1");
     fixture.store->records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
-    JumpFailureBannerModel model(fixture.store.get(), "s1", 11);
+    JumpFailureBannerModel model(&fixture.appState(), "s1", 11);
     QuickViewHost view(QStringLiteral("Torvel.Jump"), QStringLiteral("JumpFailureBanner.qml"),
                        {{"model", QVariant::fromValue(&model)}}, QColor(Qt::black), QSize(240, 200));
     QQuickItem* sentence = view.item("jumpFailureSentence");
@@ -59,7 +60,7 @@ TEST(JumpFailureBanner, aLongSentenceWrapsAndTheBannerGrows) {
 TEST(JumpFailureBanner, dismissingRemovesTheFailureUntilTheNextJump) {
     AppStateTestStore fixture;
     fixture.addCard("s1");
-    JumpFailureBannerModel model(fixture.store.get(), "s1", 12);
+    JumpFailureBannerModel model(&fixture.appState(), "s1", 12);
     EXPECT_FALSE(model.shown());
     fixture.store->records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     EXPECT_TRUE(model.shown());

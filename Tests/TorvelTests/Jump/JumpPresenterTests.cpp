@@ -1,4 +1,5 @@
 #include "Torvel/Jump/JumpPresentation.h"
+#include "Torvel/Store/AppState.h"
 
 #include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -16,7 +17,7 @@ using testing::AppStateTestStore;
 // test runs, and whose frontmost window the test sets.
 struct PresenterRig {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::deque<JumpOutcome> answers;
     std::vector<std::string> attempts;
     std::vector<std::string> sounds;
@@ -215,7 +216,7 @@ TEST(JumpPresenter, itsLateStepsDoNothingOnceTheStoreIsGone) {
     rig.jump("s1");   // fails at once and arms the silent retry
     const TerminalActivator::DeferredFailure late = rig.lastDeferred;
     const TerminalActivator::ResumeOnMain resume = rig.lastResume;
-    rig.fixture.store.reset();
+    rig.fixture.endStore();
     late(JumpFailure::remoteControlDisabled("kitty"));
     bool ran = false;
     resume([&ran] { ran = true; });

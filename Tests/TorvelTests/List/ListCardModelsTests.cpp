@@ -3,6 +3,7 @@
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/ListCardModels.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Status/Driver/ReplySlot.h"
 

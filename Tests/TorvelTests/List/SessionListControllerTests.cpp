@@ -6,6 +6,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
 #include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Organization/Grouping/PanelCollapseStore.h"
 #include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
@@ -96,7 +97,7 @@ TEST_F(SessionListControllerTest, aBurstOfStoreChangesInOneTurnCostsOneRebuild) 
         JSON fields{{"session_id", "c" + std::to_string(index)}, {"cwd", "/home/dev/app"}, {"prompt", "go"}};
         list.test.store->handleEvent(AppStateTestStore::event("UserPromptSubmit", fields));
     }
-    list.test.store->setLimitFilterActive(true);
+    list.test.appState().setLimitFilterActive(true);
     EXPECT_EQ(list.controller.rebuildCount(), before) << "nothing runs inside the turn";
     list.settle();
     EXPECT_EQ(list.controller.rebuildCount(), before + 1);
@@ -215,7 +216,7 @@ TEST_F(SessionListControllerTest, rowsAfterAChangeReadAsAFreshListOfTheSameStore
         SessionListController fresh;
         PanelHeightBudget budget{900.0, 0};
         fresh.setReads(SessionListReads::standIn(list.resolution));
-        fresh.setStore(list.test.store.get());
+        fresh.setStore(&list.test.appState());
         fresh.setBudgetObject(&budget);
         list.settle();
         EXPECT_EQ(list.controller.rows()->contents(), fresh.rows()->contents()) << each.change;
@@ -281,7 +282,7 @@ TEST_F(SessionListControllerTest, aFoldSurvivesANewListButThePlateNeverFolds) {
         EXPECT_EQ(PanelCollapseStore::load(*SettingsStore::defaults()), std::set<std::string>{"api"});
 
         SessionListController again;
-        again.setStore(list.test.store.get());
+        again.setStore(&list.test.appState());
         list.settle();
         ASSERT_EQ(again.rows()->count(), 1);
         EXPECT_EQ(again.rows()->contents().front().row.key, "s:api") << "the fold is read back";
@@ -495,7 +496,7 @@ TEST_F(SessionListControllerTest, everyDrawingReportsItsGroupsAndPlateToTheStore
     list.card("w1", "web");
     list.card("ask", "web", AgentActivity::needsInput);
     list.settle();
-    const AppState& store = *list.test.store;
+    const AppState& store = list.test.appState();
     ASSERT_TRUE(store.listReports().lastListOrder());
     EXPECT_EQ(store.listReports().lastListOrder()->at("api"), (Keys{"a1", "a2"}));
     EXPECT_EQ(store.listReports().lastListGroupOrder(), (Keys{"api", "web"}));
@@ -548,7 +549,7 @@ TEST_F(SessionListControllerTest, theUsageHeightGoesToTheListsOwnBudgetWhenItHas
     TemporarySettings settings;
     AppStateTestStore test;
     SessionListController controller;
-    controller.setStore(test.store.get());
+    controller.setStore(&test.appState());
     controller.reportUsageNaturalHeight(120.3, 2);
     EXPECT_EQ(controller.usageBudget().usageNaturalHeight(), 120.5);
 
@@ -670,7 +671,7 @@ TEST_F(SessionListControllerTest, withReducedMotionAnAnsweredCardLeavesThePlateA
 
 TEST_F(SessionListControllerTest, aSessionTurningDoneLandsInTheJustDoneBlockAndGoesBackWhenItWorksAgain) {
     SessionListTestStore list;
-    AppState& store = *list.test.store;
+    AppState& store = list.test.appState();
     list.card("a1", "api");
     list.card("a2", "api");
     list.card("w1", "web");
@@ -713,7 +714,7 @@ TEST_F(SessionListControllerTest, movingAHeldCardOrDraggingItAnywhereEndsItsJust
     for (const auto& [gesture, perform] : gestures) {
         SCOPED_TRACE(gesture);
         SessionListTestStore list;
-        AppState& store = *list.test.store;
+        AppState& store = list.test.appState();
         std::vector<std::function<void()>> momentEnds;
         store.justDoneCards().justDoneHoldSchedule = [&](double, std::function<void()> work) { momentEnds.push_back(std::move(work)); };
         list.card("a1", "api");

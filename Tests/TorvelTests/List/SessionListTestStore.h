@@ -21,7 +21,7 @@ public:
     SessionListTestStore() {
         test.store->resolutionCenter = ResolutionCenterFeed::of(resolution);
         controller.setReads(SessionListReads::standIn(resolution));
-        controller.setStore(test.store.get());
+        controller.setStore(&test.appState());
         controller.setBudgetObject(&budget);
         settle();
     }
@@ -37,7 +37,7 @@ public:
     // Sets the cards' statuses and refreshes the store, which shows them to the after-glow, with
     // the new status date an answered card brings.
     void setStatuses(const std::map<std::string, AgentActivity>& statuses, TimePoint at) {
-        AppState::Sessions cards = test.store->sessionMap();
+        StoreCore::Sessions cards = test.store->sessionMap();
         for (const auto& [id, status] : statuses) {
             cards.at(id).status = status;
             cards.at(id).enteredBucketAt = at;

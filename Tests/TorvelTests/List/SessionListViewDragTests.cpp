@@ -5,6 +5,7 @@
 
 #include "Support/EventLoop.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Organization/Order/CardConversationIdentity.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Organization/Grouping/PanelGrouping.h"
@@ -207,7 +208,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
     EXPECT_LT(at("c:w1"), at("c:a1")) << "the list draws the stored order";
 
     ASSERT_TRUE(list.test.store->archiveUndo().archiveUndoReceipt());
-    list.test.store->undoLastArchive();
+    list.test.appState().undoLastArchive();
     runEventLoopFor(0.4);
     const std::vector<std::string> undone = list.rowKeys();
     const auto undoneAt = [&](const std::string& rowKey) {

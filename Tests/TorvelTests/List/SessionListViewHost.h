@@ -11,7 +11,7 @@ namespace torvel::testing {
 inline ViewHost showSettledList(SessionListTestStore& list) {
     list.settle();
     ViewHost host(QStringLiteral("List/SessionListView.qml"),
-                  {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
+                  {{"appState", QVariant::fromValue<QObject*>(list.test.appStateObject())},
                    {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
                    {"menusActive", true}},
                   {620, 700});

@@ -41,7 +41,7 @@ protected:
         SettingsStore::defaults()->set(!bridgeInvitation, "usageBridgeOfferDone");
         list.settle();
         return ViewHost(QStringLiteral("List/SessionListView.qml"),
-                        {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
+                        {{"appState", QVariant::fromValue<QObject*>(list.test.appStateObject())},
                          {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
                          {"menusActive", live}},
                         size);
@@ -170,7 +170,7 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     list.card("a1", "api", AgentActivity::working);
     list.card("old", "web");
     list.card("older", "zeta");
-    AppState& store = *list.test.store;
+    StoreCore& store = *list.test.store;
     ASSERT_TRUE(store.archive().archiveSession("older", false));
     list.test.advance(7200);
     ASSERT_TRUE(store.archive().archiveSession("old", false));
@@ -224,7 +224,7 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
 TEST_F(SessionListViewTest, theArchivedListScrollsPastItsCapAndStaysOpenWhenItsRowsGoAnotherWay) {
     SessionListTestStore list;
     list.card("a1", "api", AgentActivity::working);
-    AppState& store = *list.test.store;
+    StoreCore& store = *list.test.store;
     std::vector<std::string> archived;
     for (int index = 0; index < 12; ++index) {
         const std::string id = "old" + std::to_string(index);
@@ -347,7 +347,7 @@ TEST_F(SessionListViewTest, aSingleCardsFootOffersOnlyACardsArchive) {
     SessionListTestStore list;
     for (const char* id : {"a1", "a2", "a3"}) list.card(id, "api");
     list.controller.setOnlySessionId("a1");
-    AppState& store = *list.test.store;
+    StoreCore& store = *list.test.store;
     store.archiveUndo().offerArchiveUndo(ArchiveUndoBatch{ArchiveUndoBatch::Gesture{}, store.archive().archiveCards({"a2", "a3"}, false)}, true);
     list.settle();
     EXPECT_TRUE(list.controller.undoNotice().isEmpty()) << "a batch is undone from the whole list";
@@ -469,7 +469,7 @@ TEST_F(SessionListViewTest, aCompletionCardShowsWholeWithTheLinkToEverySessionUn
     list.card("w1", "web");
     list.settle();
     ViewHost host(QStringLiteral("List/SessionListView.qml"),
-                  {{"appState", QVariant::fromValue<QObject*>(list.test.store.get())},
+                  {{"appState", QVariant::fromValue<QObject*>(list.test.appStateObject())},
                    {"heightBudget", QVariant::fromValue<QObject*>(&list.budget)},
                    {"menusActive", true},
                    {"onlySessionId", QStringLiteral("d1")}},
@@ -625,7 +625,7 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     SessionListTestStore list;
     list.card("a1", "api");
     list.card("w1", "web");
-    AppState& store = *list.test.store;
+    StoreCore& store = *list.test.store;
     store.refreshDerivedState(list.test.now);
     store.sessions().at("w1").manuallyDone = true;
     store.refreshDerivedState(list.test.now);

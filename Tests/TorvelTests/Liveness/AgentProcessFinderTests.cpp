@@ -115,7 +115,7 @@ TEST(AgentProcessFinder, aCardWithoutAProcessIsGivenItsAgentsRunningProcessFromA
         << "the system's process table and working folders";
 
     torvel::testing::AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     SessionSnapshot& card = fixture.addCard("s1");
     card.source = "gemini";
     card.cwd = project;
@@ -143,23 +143,23 @@ TEST(AgentProcessFinder, aScanAnswerIsCheckedAgainWhenItArrives) {
 
     struct Case {
         const char* name;
-        void (*before)(AppState& store, std::int32_t first, std::int32_t second);
+        void (*before)(StoreCore& store, std::int32_t first, std::int32_t second);
         std::optional<std::int32_t> watched;
     } cases[] = {
-        {"the card left meanwhile", [](AppState& store, std::int32_t, std::int32_t) { store.sessions().erase("s1"); },
+        {"the card left meanwhile", [](StoreCore& store, std::int32_t, std::int32_t) { store.sessions().erase("s1"); },
          std::nullopt},
         {"its own process became known and live: that one is watched",
-         [](AppState& store, std::int32_t, std::int32_t second) { store.sessions().at("s1").cliPid = second; }, 0},
+         [](StoreCore& store, std::int32_t, std::int32_t second) { store.sessions().at("s1").cliPid = second; }, 0},
         {"another card came to watch the found process",
-         [](AppState& store, std::int32_t first, std::int32_t) {
+         [](StoreCore& store, std::int32_t first, std::int32_t) {
              store.liveness().pieces().processMonitors.monitorProcess("other", ProcessLiveness::system().liveIdentity(first).value());
          },
          std::nullopt},
-        {"nothing changed", [](AppState&, std::int32_t, std::int32_t) {}, 1},
+        {"nothing changed", [](StoreCore&, std::int32_t, std::int32_t) {}, 1},
     };
     for (const Case& test : cases) {
         torvel::testing::AppStateTestStore fixture;
-        AppState& store = *fixture.store;
+        StoreCore& store = *fixture.store;
         fixture.addCard("other").source = "gemini";
         SessionSnapshot& card = fixture.addCard("s1");
         card.source = "gemini";

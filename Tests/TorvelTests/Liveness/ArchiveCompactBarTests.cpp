@@ -10,7 +10,7 @@ using torvel::testing::AppStateTestStore;
 
 TEST(ArchiveCompactBar, anArchivedCardLeavesTheClosedIslandForTheNextActiveOne) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     for (const char* id : {"a", "b", "c"}) {
         store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"session_id", id}, {"cwd", std::string("/w/") + id}}));
         fixture.advance(1);

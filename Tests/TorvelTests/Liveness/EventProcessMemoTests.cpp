@@ -29,7 +29,7 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
         return ESRCH;
     });
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     store.liveness().pieces().processes = &counting;
     store.liveness().pieces().processScans->search = [](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
         return std::vector<std::optional<std::int32_t>>(searches.size());

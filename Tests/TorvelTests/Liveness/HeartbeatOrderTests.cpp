@@ -49,10 +49,10 @@ private:
 class RecordedTick {
 public:
     RecordedTick() {
-        AppState& store = *fixture.store;
-        store.services().liveness.sweepWatchedProcesses = [this](const AppState::Sessions&) { log.note("watched processes"); };
-        store.services().liveness.sweepUnwatchedProcesses = [this](const AppState::Sessions&) { log.note("unwatched processes"); };
-        store.services().liveness.sweepIdleSessions = [this](const AppState::Sessions&) { log.note("idle sessions"); };
+        StoreCore& store = *fixture.store;
+        store.services().liveness.sweepWatchedProcesses = [this](const StoreCore::Sessions&) { log.note("watched processes"); };
+        store.services().liveness.sweepUnwatchedProcesses = [this](const StoreCore::Sessions&) { log.note("unwatched processes"); };
+        store.services().liveness.sweepIdleSessions = [this](const StoreCore::Sessions&) { log.note("idle sessions"); };
         // No herdr runs: the joins' label refresh asks for its socket and finds none.
         HerdrRostersHost herdr = HerdrRostersHost::system(
             [this]() -> std::optional<std::string> {
@@ -62,7 +62,7 @@ public:
             [this] { return fixture.now; });
         store.herdrWitness().herdrRosters = std::make_unique<HerdrRosters>(std::move(herdr));
         TerminalTabTitleHost titles;
-        titles.sessions = [this, &store]() -> const AppState::Sessions& {
+        titles.sessions = [this, &store]() -> const StoreCore::Sessions& {
             log.note("tab titles");
             return store.sessionMap();
         };

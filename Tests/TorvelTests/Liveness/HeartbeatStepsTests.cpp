@@ -26,7 +26,7 @@ using torvel::testing::AppStateTestStore;
 namespace {
 
 // The heartbeat's three liveness passes with nothing of the tick between them.
-void runLivenessPasses(AppState& store) {
+void runLivenessPasses(StoreCore& store) {
     store.liveness().runWatchedProcessPasses();
     store.liveness().runUnwatchedProcessPasses();
     store.liveness().runIdleSweeps();
@@ -100,7 +100,7 @@ struct RecordingWatch : ProcessExitSource {
     std::shared_ptr<std::vector<int>> sent;
 };
 
-void watchWithRecorder(AppState& store, std::shared_ptr<std::vector<int>> sent) {
+void watchWithRecorder(StoreCore& store, std::shared_ptr<std::vector<int>> sent) {
     store.liveness().pieces().seams.exitWatchFactory = [sent](const ProcessIdentity&, std::function<void()>) {
         return std::unique_ptr<ProcessExitSource>(new RecordingWatch(sent));
     };
@@ -304,7 +304,7 @@ TEST(NativeAppTurnEnds, aQuietAppCardGetsAStandInTurnEndAndAnInterruptedCodexTur
         return CodexTurnEnd{card.lastActivity, true};
     };
     fixture.store->heartbeat().sweepNativeAppTurnEnds();
-    const AppState::Sessions& cards = fixture.store->sessionMap();
+    const StoreCore::Sessions& cards = fixture.store->sessionMap();
     for (const char* id : {"marked", "silent"}) {
         EXPECT_EQ(cards.at(id).witnessStatus, std::optional<std::string>("idle")) << id;
         EXPECT_TRUE(cards.at(id).witnessIsStandIn) << id;

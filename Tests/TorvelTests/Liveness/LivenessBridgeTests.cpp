@@ -1,4 +1,5 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
@@ -90,7 +91,8 @@ protected:
     HookServerTestEnvironment environment;
     std::string cwd = environment.file("project");
     std::chrono::seconds offset{0};
-    AppState store{[this] { return WallClock::now() + offset; }};
+    testing::OwnedStore owned = testing::makeStore([this] { return WallClock::now() + offset; });
+    StoreCore& store = *owned;
     std::unique_ptr<HookServer> server;
 };
 

@@ -51,7 +51,7 @@ struct RecordedSearches {
 // the card once the search came back.
 TEST(ProcessScan, aBurstOfOneCardsEventsSearchesItsFolderOnce) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     SessionSnapshot& card = fixture.addCard("a");
     card.cwd = "/work/app";
     card.source = "claude";
@@ -75,7 +75,7 @@ TEST(ProcessScan, aBurstOfOneCardsEventsSearchesItsFolderOnce) {
 // after the batch left goes in the next.
 TEST(ProcessScan, theSearchesOfOneTurnGoAsOneBatch) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     for (const std::string id : {"a", "b", "c"}) {
         SessionSnapshot& card = fixture.addCard(id);
         card.cwd = "/work/" + id;

@@ -21,7 +21,7 @@ namespace {
 // A store in which every condition of the settle step holds until a case takes one away.
 struct ReadyStore {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 
     ReadyStore() {
         PanelProjectRuntime& runtime = store.panelOrganization().panelProjectRuntime();
@@ -156,7 +156,7 @@ TEST(AppStatePanelOrganization, theSettleStepWaitsForEveryLaunchInputThenMigrate
 
 TEST(AppStatePanelOrganization, theMigrationNamesEachCardByItsConversation) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     std::map<std::string, std::string> labels{{"a", "alpha"}, {"b", "beta"}};
     store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels = [&labels] { return std::make_shared<const WorkspaceLabels>(labels); };
     for (const char* id : {"b", "a"}) {
@@ -186,7 +186,7 @@ TEST(AppStatePanelOrganization, theMigrationNamesEachCardByItsConversation) {
 
 TEST(AppStatePanelOrganization, aStoredDocumentIsReturnedWithoutRefreshOrReload) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     fixture.addCard("s1").cwd = "/w/app";
     OrganizationEnvelope document;
     document.groups = {"app"};

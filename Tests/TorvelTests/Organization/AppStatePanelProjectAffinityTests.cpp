@@ -92,7 +92,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     PanelProjectRuntime& runtime = store.panelOrganization().panelProjectRuntime();
     FakeProjectTree tree;
     std::vector<PanelProjectRuntime::Work> jobs;

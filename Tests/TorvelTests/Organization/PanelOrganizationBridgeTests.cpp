@@ -1,7 +1,8 @@
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Support/FileContents.h"
@@ -36,7 +37,7 @@ protected:
                        environment.file("git.log"));
         ASSERT_TRUE(git.ends(20));
         ASSERT_EQ(git.exitStatus, 0);
-        store = std::make_unique<AppState>();
+        store = testing::makeStore();
         server = std::make_unique<HookServer>(*store, [] { return std::vector<RemoteHost>(); });
         server->start();
         ASSERT_TRUE(server->isListening());
@@ -79,7 +80,7 @@ protected:
     HookServerTestEnvironment environment;
     const std::string repository = environment.file("repo");
     const std::string elsewhere = environment.file("elsewhere");
-    std::unique_ptr<AppState> store;
+    testing::OwnedStore store;
     std::unique_ptr<HookServer> server;
 };
 
@@ -112,7 +113,7 @@ TEST_F(PanelOrganizationWithBridge, aCardWithoutAWorkspaceJoinsTheZellijGroupOfI
     store->saveNow();
     store->stopSessionDiscovery();
     server.reset();
-    store = std::make_unique<AppState>();
+    store = testing::makeStore();
     store->startSessionDiscovery();
     ASSERT_TRUE(store->sessionMap().contains("plain-card"));
     EXPECT_EQ(store->panelOrganization().panelOrganizationInventory().automaticHomes.at("plain-card"), "web")

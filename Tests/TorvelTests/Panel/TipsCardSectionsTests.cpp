@@ -15,7 +15,7 @@ namespace {
 
 using testing::AppStateTestStore;
 
-std::optional<PanelTerm> wordOf(const AppState& store, const std::string& id) {
+std::optional<PanelTerm> wordOf(const StoreCore& store, const std::string& id) {
     const SessionSnapshot& card = store.sessionMap().at(id);
     return PanelPresentation::word(card, PanelPresentation::isPresentedDone(card));
 }
@@ -36,7 +36,7 @@ QString pendingMeaning(std::string_view language) {
 // meaning must not say the agent stopped, full stop.
 TEST(TipsCardSections, thePendingMeaningCoversTheCardsThatRestWithoutTheirAgentStopping) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"session_id", "stopped"}, {"prompt", "go"}}));
     store.handleEvent(AppStateTestStore::event("Stop", {{"session_id", "stopped"}}));
     store.handleEvent(AppStateTestStore::event("UserPromptSubmit", {{"session_id", "in-tool"}, {"prompt", "test"}}));

@@ -5,6 +5,7 @@
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::int32_t reapedPid() {
 class RestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppState& store = *fixture.store;
+        StoreCore& store = *fixture.store;
         store.services().liveness.liveCodexThreadEvidence = [this] {
             ++evidenceReads;
             return evidence;
@@ -40,14 +41,14 @@ protected:
             return daemonThreads;
         };
         store.services().liveness.sweptSessionRecordStands = [this](const std::string& id) { return swept.contains(id); };
-        store.services().liveness.writeVisibilityCensus = [this](const AppState::Sessions&) { ++censusWrites; };
+        store.services().liveness.writeVisibilityCensus = [this](const StoreCore::Sessions&) { ++censusWrites; };
         store.services().liveness.tryMonitorSession = [this](const std::string& id, const SessionSnapshot&) { monitored.push_back(id); };
         store.providerTitles().refresh = [this](const std::string& id, const std::optional<std::string>&, bool readNow) {
             if (readNow) titled.push_back(id);
         };
     }
 
-    AppState& store() { return *fixture.store; }
+    StoreCore& store() { return *fixture.store; }
     TimePoint now() const { return fixture.now; }
 
     PersistedSession record(const std::string& id, double idleSeconds, const std::string& source = "claude") const {
@@ -336,7 +337,8 @@ TEST_F(RestoreTest, rewritesTheFileWithTheRestoredCardsOnly) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // An empty list still rewrites the file from the map.
-    AppState fresh([this] { return fixture.now; });
+    const testing::OwnedStore freshStore = testing::makeStore([this] { return fixture.now; });
+    StoreCore& fresh = *freshStore;
     fresh.restore().restoreSessions({});
     std::ifstream again(sessionsFile());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "[]");

@@ -1,4 +1,5 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
@@ -38,7 +39,8 @@ TEST(RestoreWithBridge, cardsNamesAndTitlesComeBackAfterARestart) {
         << R"({"type":"custom-title","customTitle":"Login fix"})" "\n";
 
     {
-        AppState store;
+        const testing::OwnedStore owned = testing::makeStore();
+        StoreCore& store = *owned;
         HookServer server(store, [] { return std::vector<RemoteHost>(); });
         server.start();
         ASSERT_TRUE(server.isListening());
@@ -57,9 +59,10 @@ TEST(RestoreWithBridge, cardsNamesAndTitlesComeBackAfterARestart) {
         store.saveNow();   // what the app does at quit
     }
 
-    AppState restarted;
+    const testing::OwnedStore restartedStore = testing::makeStore();
+    StoreCore& restarted = *restartedStore;
     restarted.startSessionDiscovery();
-    const AppState::Sessions& cards = restarted.sessionMap();
+    const StoreCore::Sessions& cards = restarted.sessionMap();
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards.at("busy").lastUserPrompt, "fix the login");
     EXPECT_EQ(cards.at("busy").cwd, cwd);

@@ -1,4 +1,3 @@
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
@@ -26,7 +25,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 };
 
 TEST_F(AppStateArchive, aCardArchivedByHandLeavesThePanelAndOffersItsUndo) {

@@ -56,7 +56,7 @@ protected:
     std::size_t depth() const { return store.archiveUndo().stack().entries().size(); }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     // What the shared announcer was told to say, interrupting what is read.
     struct Spoken : testing::RecordingAccessibilityAnnouncer {
         void announce(const QString& text, Priority priority) override {

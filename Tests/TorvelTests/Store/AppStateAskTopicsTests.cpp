@@ -1,5 +1,5 @@
 #include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Completion/Completions.h"
@@ -22,7 +22,7 @@ using testing::AppStateTestStore;
 class AskScene {
 public:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 
     static HookEvent event(const std::string& name, JSON fields = JSON::object()) {
         return AppStateTestStore::event(name, std::move(fields));
@@ -384,9 +384,9 @@ TEST_F(AppStateCarriedAsksTest, onlyAnUnseenFailureIsRepeatedOnTheParent) {
 // ===== A completion card hands the island on
 
 TEST_F(AppStateCompletionHandOffTest, completionCardCollapsesWhenTheWaitingAskMayNotOpen) {
-    const std::vector<std::pair<const char*, std::function<void(AppState&)>>> endings = {
-        {"its time runs out", [](AppState& store) { store.completions().showNextCompletionOrCollapse(); }},
-        {"its card leaves the surface", [](AppState& store) { store.driverSessionLeavingSurface("done"); }},
+    const std::vector<std::pair<const char*, std::function<void(StoreCore&)>>> endings = {
+        {"its time runs out", [](StoreCore& store) { store.completions().showNextCompletionOrCollapse(); }},
+        {"its card leaves the surface", [](StoreCore& store) { store.driverSessionLeavingSurface("done"); }},
     };
     for (const auto& [name, end] : endings) {
         AskScene test;
@@ -402,11 +402,11 @@ TEST_F(AppStateCompletionHandOffTest, completionCardCollapsesWhenTheWaitingAskMa
 }
 
 TEST_F(AppStateCompletionHandOffTest, anApprovalCardOnScreenOutlivesTheCompletionDeadline) {
-    const std::vector<std::pair<const char*, std::function<void(AppState&)>>> holds = {
-        {"shown", [](AppState&) {}},
-        {"engaged", [](AppState& store) { store.pendingAsks().markPromptEngaged("conn:1"); }},
+    const std::vector<std::pair<const char*, std::function<void(StoreCore&)>>> holds = {
+        {"shown", [](StoreCore&) {}},
+        {"engaged", [](StoreCore& store) { store.pendingAsks().markPromptEngaged("conn:1"); }},
         {"with a draft",
-         [](AppState& store) {
+         [](StoreCore& store) {
              store.bindDraftKey("conn:1", "busy", PromptKind::permission, store.permissions().front().event, {},
                                 false, std::nullopt);
              store.promptDrafts().save(PromptDraft{"not yet", {}, 0}, "conn:1");

@@ -29,7 +29,7 @@ protected:
     std::string prompt(std::size_t index) const { return store.permissions().at(index).promptId; }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 };
 
 TEST_F(AppStateCardActions, answersOnlyTheHeadAsItWasDrawn) {

@@ -19,7 +19,7 @@ using testing::AppStateTestStore;
 class AppStateCardSetsTest : public ::testing::Test {
 public:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 
     // A card come on its own, as a hook event's first card comes.
     SessionSnapshot card(AgentActivity status) {

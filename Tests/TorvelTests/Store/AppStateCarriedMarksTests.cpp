@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -30,7 +30,7 @@ protected:
     const SessionSnapshot& card() const { return store.sessionMap().at("new"); }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 };
 
 TEST_F(AppStateCarriedMarks, theUsersMarksFollowTheConversationButTheArchiveOnlyWhenAsked) {

@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Engine/StatusConstants.h"
@@ -13,7 +13,7 @@ using testing::AppStateTestStore;
 
 TEST(AppStateCleanup, aTickMovesTimedStatusesOnAndRefreshesTheDerivedState) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     SessionSnapshot& card = fixture.addCard("done");
     card.status = AgentActivity::finishedFlare;
     card.enteredBucketAt = fixture.now;
@@ -46,7 +46,7 @@ TEST(AppStateCleanup, archiveRetentionRemovesOnlyArchivesPastItsHours) {
     };
     for (const Case& c : cases) {
         AppStateTestStore fixture;
-        AppState& store = *fixture.store;
+        StoreCore& store = *fixture.store;
         if (c.retentionHours) SettingsStore::defaults()->set(*c.retentionHours, "archiveRetentionHours");
         SessionSnapshot& card = fixture.addCard("old");
         card.archived = true;

@@ -21,7 +21,7 @@ using testing::runEventLoopUntil;
 class AppStateCompletion : public ::testing::Test {
 protected:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 
     UserDefaults& settings() { return *fixture.environment.settings; }
     bool shows(const std::string& sessionId) const {

@@ -55,7 +55,7 @@ public:
 class AppStateDerivedStateTest : public ::testing::Test {
 protected:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 
     // A card changed through the store, as a topic operation would.
     SessionSnapshot& card(const std::string& id) {

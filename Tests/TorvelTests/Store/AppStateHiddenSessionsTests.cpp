@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/Cards/HiddenSessions.h"
 #include "Torvel/Store/StoreServices.h"
@@ -23,7 +23,7 @@ using testing::AppStateTestStore;
 // refresh derives, for every card and every mix of the rule's inputs.
 TEST(AppStateHiddenSessions, theOneCardCheckAgreesWithTheHiddenSetOverEveryMixOfInputs) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     const auto add = [&](const std::string& id, const std::string& cwd) -> SessionSnapshot& {
         SessionSnapshot& card = fixture.addCard(id);
         card.cwd = cwd;
@@ -55,7 +55,7 @@ TEST(AppStateHiddenSessions, theOneCardCheckAgreesWithTheHiddenSetOverEveryMixOf
     store.resolutionCenter.isCooling = [&](const std::string& id) { return cooling.contains(id); };
     std::vector<std::string> pins;
     store.cardSets().organization.pinnedSessionKeys = [&] { return pins; };
-    store.cardSets().organization.pinKeys = [](const AppState::Sessions& sessions) {
+    store.cardSets().organization.pinKeys = [](const StoreCore::Sessions& sessions) {
         std::map<std::string, std::string> keys;
         for (const auto& [id, session] : sessions) keys[id] = id.ends_with("-pinned") ? "pinned|" + id : "|" + id;
         return keys;
@@ -99,9 +99,9 @@ TEST(AppStateHiddenSessions, theOneCardCheckAgreesWithTheHiddenSetOverEveryMixOf
 // The side effects ask the one-card check, which never derives the whole hidden set.
 TEST(AppStateHiddenSessions, aSideEffectAsksAboutItsOwnCardWithoutDerivingTheHiddenSet) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     int setDerivations = 0;
-    store.services().liveness.hiddenSessionIds = [&](const AppState::Sessions& sessions) {
+    store.services().liveness.hiddenSessionIds = [&](const StoreCore::Sessions& sessions) {
         ++setDerivations;
         return store.hiddenSessions().hiddenByVisibilityRules(sessions);
     };

@@ -130,7 +130,7 @@ TEST_F(AppStateWithBridge, anAskOpensItsCardInEveryArrivalOrder) {
                 // The user dismissed an earlier ask: it stays queued but nothing shows it.
                 hold(ask("dismissed-" + session));
                 ASSERT_EQ(store.surface(), IslandSurface::approvalCard("dismissed-" + session));
-                store.dismissPermissionPrompt();
+                store.appState().dismissPermissionPrompt();
                 ASSERT_EQ(store.surface(), IslandSurface::collapsed());
             }
             switch (order) {

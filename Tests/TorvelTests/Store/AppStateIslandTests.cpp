@@ -17,7 +17,7 @@ using testing::AppStateTestStore;
 // must be that session's too, whatever stands at the head of the queue.
 TEST(AppStateIsland, anApprovalCardShowsItsOwnSessionsRequestAndNoneWhenItHasNone) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     fixture.addCard("A");
     fixture.addCard("B");
     const auto request = [&](const std::string& session, const std::string& promptId) {
@@ -45,7 +45,7 @@ TEST(AppStateIsland, anApprovalCardShowsItsOwnSessionsRequestAndNoneWhenItHasNon
 
 TEST(AppStateIsland, thePillCountsTheNeedsYouPlateAndTheFirstDrawableCardSkipsHiddenOnes) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     EXPECT_EQ(store.rotation().collapsedPill(fixture.now), PillDisplay{});
     EXPECT_EQ(store.rotation().firstDrawableSessionKey(), std::nullopt);
 

@@ -25,7 +25,7 @@ using List = std::vector<std::string>;
 class AppStateJustDoneTest : public ::testing::Test {
 protected:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     // The held cards' ends of moment, run when the test says 2 s have passed.
     std::vector<std::pair<double, std::function<void()>>> scheduled;
     int announcements = 0;

@@ -17,7 +17,7 @@ using Ids = std::set<std::string>;
 class AppStateListReportsTest : public ::testing::Test {
 public:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     int announcements = 0;
 
     void SetUp() override {

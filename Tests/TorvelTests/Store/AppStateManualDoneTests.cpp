@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/ManualDone.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -36,7 +36,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
 };
 
 TEST_F(AppStateManualDone, theTickMarksAndUnmarksWithAFreshDecisionEachTime) {

@@ -15,14 +15,14 @@ TEST(AppStatePlacement, parksAndUnparksOnlyWhatNeedsIt) {
     TemporarySettings settings;
     AppStateTestStore test;
     test.addCard("s1");
-    test.store->parkSession("s1");
+    test.appState().parkSession("s1");
     EXPECT_TRUE(test.store->sessionMap().at("s1").parked);
-    test.store->parkSession("s1");
+    test.appState().parkSession("s1");
     EXPECT_TRUE(test.store->sessionMap().at("s1").parked) << "parking a parked card changes nothing";
-    test.store->unparkSession("s1");
+    test.appState().unparkSession("s1");
     EXPECT_FALSE(test.store->sessionMap().at("s1").parked);
-    test.store->unparkSession("s1");
-    test.store->parkSession("gone");
+    test.appState().unparkSession("s1");
+    test.appState().parkSession("gone");
     EXPECT_EQ(test.store->sessionMap().size(), 1u) << "an unknown id makes no card";
 }
 

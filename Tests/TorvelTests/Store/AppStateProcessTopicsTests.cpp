@@ -272,7 +272,7 @@ protected:
 
     AppStateTestStore fixture;
     RecordingModelReaders recorder;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 };
 
 TEST_F(AppStateModelBackfill, aCardWithAModelIsNeverRead) {
@@ -575,7 +575,7 @@ TEST(AgentSessionFiles, aFifoOrFolderInPlaceOfATranscriptIsNotRead) {
 
 TEST(AppStateRemoteRemoval, withdrawsEveryCardOfTheDisconnectedHostOnly) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     fixture.addCard("remote-1").remoteHostId = "devbox";
     SessionSnapshot& archived = fixture.addCard("remote-2");
     archived.remoteHostId = "devbox";
@@ -606,7 +606,7 @@ TEST(AppStateRemoteRemoval, theDisconnectHandlerDoesNothingOnceTheStoreIsGone) {
     const std::function<void(const std::string&)> handler = fixture.store->remoteRemoval().remoteDisconnectHandler();
     handler("devbox");
     EXPECT_TRUE(fixture.store->sessionMap().empty());
-    fixture.store.reset();
+    fixture.endStore();
     handler("devbox");   // the store is gone: nothing is called
 }
 

@@ -1,4 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(AppStateQuestionBarNameTest, theAskCardsNameTheSessionUnlessOnlyItsFolderWo
     };
     for (const Case& c : cases) {
         AppStateTestStore fixture;
-        AppState& store = *fixture.store;
+        AppState& store = fixture.appState();
         SessionSnapshot& card = fixture.addCard("s1");
         card.cwd = "/work/project";
         card.sessionTitle = c.sessionTitle;
@@ -36,7 +37,7 @@ TEST(AppStateQuestionBarNameTest, theAskCardsNameTheSessionUnlessOnlyItsFolderWo
 
 TEST(AppStateQuestionBarNameTest, rememberingAPaneNameRedrawsTheCards) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     fixture.addCard("s1").cwd = "/work/project";
     int redraws = 0;
     QObject::connect(&store, &AppState::sessionsChanged, [&] { ++redraws; });

@@ -19,7 +19,7 @@ using testing::AppStateTestStore;
 class AppStateRecordsTest : public ::testing::Test {
 protected:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 
     std::vector<std::string> logged(const std::string& category) const {
         std::vector<std::string> messages;

@@ -1,4 +1,5 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Process/InheritedEnvironmentWalkMemo.h"
@@ -65,7 +66,8 @@ TEST(AppStateServices, cursorAutoRunModeComesFromEitherSetting) {
 }
 
 TEST(AppStateServices, managedCodexDaemonNeedsAReadableCodexProcess) {
-    AppState store;
+    const testing::OwnedStore owned = testing::makeStore();
+    StoreCore& store = *owned;
     EXPECT_FALSE(store.isManagedCodexDaemon(0));
     EXPECT_FALSE(store.isManagedCodexDaemon(-5));
     EXPECT_FALSE(store.isManagedCodexDaemon(::getpid())) << "the test runner is no Codex";

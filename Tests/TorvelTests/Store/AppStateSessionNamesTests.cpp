@@ -68,7 +68,7 @@ protected:
     SessionNameStore::Records stored() const { return SessionNameStore::all(*defaults); }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::shared_ptr<UserDefaults> defaults = fixture.environment.settings;
     FakeHerdr herdr;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelCore/Support/Time.h"
 
 #include <map>
@@ -22,6 +23,16 @@ class AppStateTestStore {
 public:
     AppStateTestStore();
 
+    // The store's observable face, for the tests of its signals, properties and list model.
+    AppState& appState() { return owned->appState(); }
+    // The same as the object a view binds its `appState` to.
+    QObject* appStateObject() { return &owned->context(); }
+    // Ends the store ahead of the fixture, for the tests of what outlives it.
+    void endStore() {
+        store = nullptr;
+        owned.reset();
+    }
+
     // A parsed hook event; "session_id" is "s1" unless the fields give one (null removes it).
     static HookEvent event(const std::string& name, JSON fields = JSON::object()) {
         if (!fields.contains("session_id")) fields["session_id"] = "s1";
@@ -40,7 +51,7 @@ public:
     const std::map<std::string, std::vector<std::string>>& replies() const { return *replyLog; }
 
     SessionSnapshot& addCard(const std::string& id) {
-        AppState::Sessions cards = store->sessionMap();
+        StoreCore::Sessions cards = store->sessionMap();
         cards.insert_or_assign(id, SessionSnapshot(now, store->statusEngine().clock()));
         store->setSessions(std::move(cards));
         return store->sessions().at(id);
@@ -52,7 +63,13 @@ public:
     TimePoint now = timePointFromSecondsSince1970(1'738'314'300);
     std::vector<std::string> sounds;
     std::set<std::string> hidden;
-    std::unique_ptr<AppState> store;
+
+private:
+    OwnedStore owned;
+
+public:
+    // The store's plain side; `appState()` is the same store.
+    StoreCore* store;
 
 private:
     std::shared_ptr<std::map<std::string, std::vector<std::string>>> replyLog =

@@ -41,7 +41,7 @@ public:
 class AppStateTest : public ::testing::Test {
 protected:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
 
     HookEvent event(const std::string& name, JSON fields = JSON::object()) {
         return AppStateTestStore::event(name, std::move(fields));

@@ -21,7 +21,7 @@ using Rows = std::vector<std::pair<int, int>>;
 // The rows of cards a, b, c and d that a write announces as changed, each run as first and last row.
 Rows announcedRows(const std::function<void(AppState& store)>& write) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     for (const std::string id : {"a", "b", "c", "d"}) fixture.addCard(id);
     // What the new cards set off settles first.
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
@@ -66,7 +66,7 @@ TEST(SessionListModelTests, announcesTheRowsOfTheCardsThatMovedRunByRun) {
 
 TEST(SessionListModelTests, followsAChangeOfTheCardsAfterOneCardMoves) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     fixture.addCard("a");
     store.writableSession("a");
     fixture.addCard("b");
@@ -79,7 +79,7 @@ TEST(SessionListModelTests, followsAChangeOfTheCardsAfterOneCardMoves) {
 // that goes resets the list.
 TEST(SessionListModelTests, insertsTheRowOfACardThatCameAndResetsWhenOneWent) {
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     for (const std::string id : {"b", "d"}) fixture.addCard(id);
     QCoreApplication::processEvents();
     SessionListModel& list = *store.sessionList();

@@ -1,4 +1,4 @@
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/StoreServices.h"
@@ -41,7 +41,7 @@ JSONLTailer::ScanResult::Delta scanned(const std::vector<std::string>& lines) {
 class AppStateTranscriptsTest : public ::testing::Test {
 protected:
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    StoreCore& store = *fixture.store;
     torvel::testing::TemporaryFolder folder{"torvel-transcripts"};
 
     SessionSnapshot& card(const std::string& id, const std::string& source, AgentActivity status = AgentActivity::working) {

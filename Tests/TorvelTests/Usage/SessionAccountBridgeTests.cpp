@@ -1,7 +1,7 @@
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
 
 #include "Torvel/Usage/UsageState.h"

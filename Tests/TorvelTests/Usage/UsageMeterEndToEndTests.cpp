@@ -7,6 +7,7 @@
 #include "Support/ProgramRun.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/AccountNameStore.h"
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
@@ -98,7 +99,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     AccountNameStore names{fixture.environment.file("home")};
     std::unique_ptr<NotchPanelModel> model;
     std::unique_ptr<ViewHost> view;

@@ -301,7 +301,7 @@ TEST_F(UsagePanelViews, theHeaderOffersTurningOnOrShowsAQuietPlaceholder) {
 TEST_F(UsagePanelViews, aHelpPopoverUnderACoordinatorIsOneOfTheStoresOpenPopovers) {
     AppStateTestStore fixture;
     UsageInteractionCoordinator coordinator;
-    coordinator.connect(fixture.store->popovers(), *fixture.store);
+    coordinator.connect(fixture.store->popovers(), *fixture.appStateObject());
     ViewHost host(QStringLiteral("UsagePanel/UsageHelpControl.qml"),
                   {{"help", "How much of the five-hour window is left."},
                    {"spoken", "Five-hour limit help"},

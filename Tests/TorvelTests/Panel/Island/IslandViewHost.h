@@ -3,7 +3,6 @@
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 
 #include "Torvel/Panel/Island/NotchPanelModel.h"
-#include "Torvel/Store/AppState.h"
 
 #include <QSize>
 #include <QVariant>
@@ -14,7 +13,7 @@
 namespace torvel::testing {
 
 // The island's root view over `model`, on the screen `islandInputs` describes, with no panel host.
-inline std::unique_ptr<ViewHost> islandView(AppState& appState, NotchPanelModel& model, QSize size) {
+inline std::unique_ptr<ViewHost> islandView(QObject& appState, NotchPanelModel& model, QSize size) {
     return std::make_unique<ViewHost>(QStringLiteral("Panel/NotchPanelView.qml"),
                                       QVariantMap{{"appState", QVariant::fromValue<QObject*>(&appState)},
                                                   {"model", QVariant::fromValue<QObject*>(&model)},

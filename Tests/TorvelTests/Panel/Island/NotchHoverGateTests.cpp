@@ -9,6 +9,7 @@
 #include "Torvel/Panel/Island/NotchHoverGate.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/Store/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>();
     std::shared_ptr<FakeSurroundingsState> surroundings = std::make_shared<FakeSurroundingsState>();
     std::shared_ptr<std::vector<std::pair<Pattern, bool>>> haptics =

@@ -8,6 +8,7 @@
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/Store/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>(fixture.now);
     FakeHoverClock* viewClock = nullptr;
     bool reduced = false;

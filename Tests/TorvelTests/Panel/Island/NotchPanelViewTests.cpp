@@ -28,6 +28,7 @@
 #include <QScreen>
 
 #include "Torvel/Chrome/Tooltips/PanelTooltipCenter.h"
+#include "Torvel/Store/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     bool reduced = false;
     MotionPreference motion{[this] { return MotionPreferenceRule::Sources{reduced ? "1" : "0", {}, {}, {}}; }};
     std::unique_ptr<NotchPanelModel> model;

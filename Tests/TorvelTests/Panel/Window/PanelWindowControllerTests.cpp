@@ -15,6 +15,7 @@
 #include "Torvel/Panel/Window/PanelWindowController.h"
 #include "Torvel/Panel/Screens/ScreenDetector.h"
 #include "Torvel/Platform/UnavailablePanelPlatform.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Popovers/PanelPopover.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::shared_ptr<FakePanelPlatform> platform = std::make_shared<FakePanelPlatform>();
     std::shared_ptr<torvel::testing::FakeSessionPowerSignals> power = std::make_shared<torvel::testing::FakeSessionPowerSignals>();
     MascotAnimationGate gate{startedGate(power)};

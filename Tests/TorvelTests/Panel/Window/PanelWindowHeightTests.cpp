@@ -8,6 +8,7 @@
 #include "Torvel/Panel/Window/NotchHostingView.h"
 #include "Torvel/Panel/Window/PanelWindowController.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "TorvelCore/UsagePicker/UsageSelectionStore.h"
 
@@ -112,7 +113,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = *fixture.store;
+    AppState& store = fixture.appState();
     std::shared_ptr<FakePanelPlatform> platform = std::make_shared<FakePanelPlatform>();
     std::shared_ptr<testing::FakeSessionPowerSignals> power = std::make_shared<testing::FakeSessionPowerSignals>();
     MascotAnimationGate gate{MascotAnimationGate::Host{.power = power, .reduceMotionNow = {}, .followReduceMotion = {}}};

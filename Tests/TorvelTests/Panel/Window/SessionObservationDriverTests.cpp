@@ -2,6 +2,7 @@
 #include "Support/EventLoop.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Panel/Window/SessionObservationDriver.h"
+#include "Torvel/Store/AppState.h"
 
 #include <QCoreApplication>
 
@@ -165,7 +166,7 @@ TEST(SessionObservationDriver, panelTrackingWatchesTheCardsSurfaceAndMeasuredHei
     PanelHeightBudget budget;
     double now = 0;
     int runs = 0;
-    SessionObservationDriver driver(0.5, SessionObservationDriver::panelTracking(*store.store, budget), [&] { ++runs; },
+    SessionObservationDriver driver(0.5, SessionObservationDriver::panelTracking(store.appState(), budget), [&] { ++runs; },
                                     [&] { return now; });
     driver.start();
 
