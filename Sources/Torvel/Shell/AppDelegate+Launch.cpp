@@ -4,6 +4,7 @@
 #include "Torvel/Panel/Island/PanelCommands.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "Torvel/Shell/UpdaterPublicKey.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"

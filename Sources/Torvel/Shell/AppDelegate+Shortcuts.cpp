@@ -1,6 +1,7 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/HotKeys/ShortcutBinding.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Bridge/SocketPath.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 

@@ -6,6 +6,7 @@
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Jump/HerdrTabRename.h"
 #include "Torvel/Jump/JumpPresenter.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Settings/SettingsStore.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Shell/ApplicationActivationWatch.h"
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 #include "Torvel/Usage/ClaudeUsageAskChildren.h"
@@ -52,6 +51,8 @@
 #include <vector>
 
 namespace torvel {
+
+class AppState;
 
 // The one object that wires the app together: it makes the store, starts every long-lived service
 // at launch in a fixed order, repairs the agents' hooks from time to time, turns the hot-key

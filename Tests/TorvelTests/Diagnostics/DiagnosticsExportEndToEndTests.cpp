@@ -4,6 +4,7 @@
 #include "Torvel/SettingsUI/SettingsNavigation.h"
 #include "Torvel/SettingsUI/SettingsShellModel.h"
 #include "Torvel/Shell/AppDelegate.h"
+#include "Torvel/Store/AppState.h"
 
 #include "Support/BridgeRun.h"
 #include "Support/EventLoop.h"

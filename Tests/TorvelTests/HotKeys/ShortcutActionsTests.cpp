@@ -1,4 +1,5 @@
 #include "Torvel/Shell/AppDelegate.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelTests/Shell/AppDelegateTestServices.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"

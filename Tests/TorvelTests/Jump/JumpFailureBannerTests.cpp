@@ -1,5 +1,4 @@
 #include "Torvel/Jump/JumpFailureBannerModel.h"
-#include "Torvel/Store/AppState.h"
 
 #include "Support/QuickViewHost.h"
 #include "Torvel/Store/Records/Records.h"

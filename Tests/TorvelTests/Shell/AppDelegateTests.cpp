@@ -1,4 +1,5 @@
 #include "Torvel/Shell/AppDelegate.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelTests/Shell/AppDelegateTestServices.h"
 #include "Torvel/Shell/AppVersion.h"
 #include "TorvelCore/CodexRPC/CodexAppServerClient.h"

@@ -2,7 +2,6 @@
 #include "Support/EventLoop.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Panel/Window/SessionObservationDriver.h"
-#include "Torvel/Store/AppState.h"
 
 #include <QCoreApplication>
 
