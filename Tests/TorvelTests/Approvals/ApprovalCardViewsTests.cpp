@@ -3,7 +3,6 @@
 #include "Torvel/Done/SoundManager.h"
 #include "Support/RecordingSoundOutput.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -27,7 +26,7 @@ protected:
     // `count` Bash requests of sessions s0, s1, ...; the island shows the first.
     static void ask(AppStateTestStore& fixture, int count,
                     const JSON& toolInput = {{"command", "ls -la"}, {"description", "List files"}}) {
-        AppState& store = fixture.appState();
+        StoreCore& store = *fixture.store;
         for (int index = 0; index < count; ++index) {
             const std::string id = "s" + std::to_string(index);
             fixture.addCard(id).cwd = "/work/project-" + id;
@@ -59,7 +58,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
 };
 
 TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOffered) {
@@ -79,10 +79,10 @@ TEST_F(ApprovalCardViews, drawsTheQueueTagAndTheKeysInOrderWithAlwaysOnlyWhenOff
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.artefact);
         AppStateTestStore local;
-        AppState& store = local.appState();
+        StoreCore& store = *local.store;
         ask(local, testCase.queued);
         for (PermissionRequest& request : store.permissionQueue()) request.allowsPersistentApproval = testCase.always;
-        ApprovalCardModel model(store);
+        ApprovalCardModel model(local.appState());
         ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}},
                       QSize(440, 200));
         testing::settleCard(view);
@@ -119,7 +119,7 @@ TEST_F(ApprovalCardViews, hintsFollowEachActionsSwitchAndAFailedAlwaysShowsItsNo
     ShortcutActions::setEnabled(ShortcutAction::deny, false);
     ShortcutActions::setEnabled(ShortcutAction::approveAlways, true);
     store.permissionQueue()[0].persistenceFailed = true;
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(240, 220));
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-persistence-failed"));
@@ -133,7 +133,7 @@ TEST_F(ApprovalCardViews, hintsFollowEachActionsSwitchAndAFailedAlwaysShowsItsNo
 TEST_F(ApprovalCardViews, keyHintsNameTheKeysAsLinuxDoesAndFitTheCard) {
     ask(fixture, 1);
     ShortcutActions::setEnabled(ShortcutAction::approveAlways, true);
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     // About as wide as the card is in the narrowest open panel.
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(560, 200));
     testing::settleCard(view);
@@ -196,7 +196,7 @@ TEST_F(ApprovalCardViews, theModelShowsTheSubjectAndWellOfEachKindOfRequest) {
 
 TEST_F(ApprovalCardViews, aLongCommandShowsSixLinesAndTheHiddenLineCount) {
     ask(fixture, 1, JSON{{"command", "a\nb\nc\nd\ne\nf\ng\nh"}});
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 260));
     EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("a\nb\nc\nd\ne\nf"));
     QQuickItem* more = view.item("toolDetailMoreLines");
@@ -206,7 +206,7 @@ TEST_F(ApprovalCardViews, aLongCommandShowsSixLinesAndTheHiddenLineCount) {
 
 TEST_F(ApprovalCardViews, aFailedJumpShowsItsSentenceUntilTheUserDismissesIt) {
     ask(fixture, 1);
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     EXPECT_FALSE(view.item("jumpFailureBanner")->isVisible());
     store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::paneNotFound("%3")), "s0", false);
@@ -221,7 +221,7 @@ TEST_F(ApprovalCardViews, aFailedJumpShowsItsSentenceUntilTheUserDismissesIt) {
 TEST_F(ApprovalCardViews, theElapsedTimeReadsInMinutesAndIsSpokenWithItsState) {
     ask(fixture, 1);
     fixture.advance(12 * 60 + 20);
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-elapsed"));
@@ -242,7 +242,7 @@ TEST_F(ApprovalCardViews, theElapsedTimeReadsInMinutesAndIsSpokenWithItsState) {
 
 TEST_F(ApprovalCardViews, theCreatureGutterKeepsItsNicheAndFootLightAndOnlyForAKnownSession) {
     ask(fixture, 1);
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     const QImage image = view.grab(QStringLiteral("approval-card-gutter"));
@@ -267,7 +267,7 @@ TEST_F(ApprovalCardViews, theCreatureGutterKeepsItsNicheAndFootLightAndOnlyForAK
 
 TEST_F(ApprovalCardViews, theNicheFollowsItsSettingWhileTheSameRequestStays) {
     ask(fixture, 1);
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     QQuickItem* niche = view.item("approvalNiche");
@@ -292,7 +292,7 @@ TEST_F(ApprovalCardViews, theNicheFollowsItsSettingWhileTheSameRequestStays) {
 
 TEST_F(ApprovalCardViews, theCaptionNamesTheRememberedPaneAndElseTheCardTitle) {
     ask(fixture, 1);
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 200));
     testing::settleCard(view);
     EXPECT_EQ(model.captionTitle(), QStringLiteral("project-s0")) << "without a name the folder still captions the card";
@@ -310,7 +310,7 @@ TEST_F(ApprovalCardViews, aMissedJumpSoundsThroughTheSoundManagerNotTheQuietHour
     SoundManager& sounds = SoundManager::shared();
     SoundOutput& before = sounds.replaceOutput(heard);
     store.setSessions({});
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ASSERT_TRUE(model.present());
     const std::vector<std::string> eventSounds = fixture.sounds;
     model.cardClicked();

@@ -1,5 +1,4 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -28,7 +27,7 @@ protected:
                                       "p", fixture.slot("s"));
         if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
         ASSERT_EQ(store.surface(), IslandSurface::approvalCard("s"));
-        model = std::make_unique<ApprovalCardModel>(store);
+        model = std::make_unique<ApprovalCardModel>(appState);
         model->jumpPresenter.jump = [this](const SessionSnapshot&, const std::string&, AppState&) { return outcome; };
         model->playSound = [this](const std::string& name) { sounds.push_back(name); };
         model->jumpCheck.setProbe([this](const SessionSnapshot&) {
@@ -54,7 +53,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::unique_ptr<ApprovalCardModel> model;
     JumpOutcome outcome = JumpOutcome::succeeded("tmux");
     std::vector<Visibility> script;
@@ -125,7 +125,7 @@ TEST_F(ApprovalJumpCheckTest, aCardWithoutItsSessionSoundsAndShakesInsteadOfJump
         jumped = true;
         return outcome;
     };
-    AppState::Sessions none;
+    StoreCore::Sessions none;
     store.setSessions(none);
     model->cardClicked();
     EXPECT_FALSE(jumped);

@@ -1,5 +1,4 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
@@ -41,7 +40,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
 };
 
 TEST_F(CodexAlwaysAllowCard, namesTheRuleAlwaysStoresAndWritesExactlyThatRule) {
@@ -50,7 +50,7 @@ TEST_F(CodexAlwaysAllowCard, namesTheRuleAlwaysStoresAndWritesExactlyThatRule) {
     EXPECT_TRUE(store.permissionQueue()[0].allowsPersistentApproval);
     EXPECT_EQ(store.permissionQueue()[0].alwaysAllowRule, "git push origin") << "the three-word cut, shown as stored";
 
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     testing::settleCard(view);
     view.grab(QStringLiteral("approval-card-codex-always-rule"));
@@ -76,7 +76,7 @@ TEST_F(CodexAlwaysAllowCard, aCommandWithNoRuleOffersNoAlwaysAndSaysNothing) {
     EXPECT_FALSE(store.permissionQueue()[0].allowsPersistentApproval);
     EXPECT_EQ(store.permissionQueue()[0].alwaysAllowRule, std::nullopt);
 
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     testing::settleCard(view);
     EXPECT_TRUE(view.items("approvalKey_always").empty());
@@ -87,7 +87,7 @@ TEST_F(CodexAlwaysAllowCard, aRuleThatCannotBeStoredKeepsTheAskAndHidesTheRule) 
     askCodex("git status --short");
     // The rules file turns into something the app may not edit after the card came up.
     std::filesystem::create_directories(rulesFile());
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     model.activate(QStringLiteral("always"));
     ASSERT_EQ(store.permissionQueue().size(), 1u) << "the ask stays held";
     EXPECT_TRUE(store.permissionQueue()[0].persistenceFailed);

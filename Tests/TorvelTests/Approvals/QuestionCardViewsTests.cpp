@@ -1,5 +1,4 @@
 #include "Torvel/Approvals/QuestionCardModel.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 #include "TorvelTests/Approvals/CardViewDriver.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -77,12 +76,13 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
 };
 
 TEST_F(QuestionCardViews, optionsAreNumberedRowsAndAClickAnswersTheLegacyQuestion) {
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
     testing::settleCard(view);
     const QImage image = view.grab(QStringLiteral("question-card-options"));
@@ -109,7 +109,7 @@ TEST_F(QuestionCardViews, theLabelsStartOnOneLineAndTheHeaderTagSitsOnTheQuestio
     item["header"] = "Database";
     item["allowsOther"] = true;
     askUserQuestion("s", JSON::array({item}));
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(460, 260));
     testing::settleCard(view);
     view.grab(QStringLiteral("question-card-alignment"));
@@ -131,7 +131,7 @@ TEST_F(QuestionCardViews, theLabelsStartOnOneLineAndTheHeaderTagSitsOnTheQuestio
 
 TEST_F(QuestionCardViews, theHeaderNamesTheRememberedPaneInPlaceOfTheFolder) {
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
     testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("questionPlace")), QStringLiteral("s"));
@@ -146,7 +146,7 @@ TEST_F(QuestionCardViews, theHeaderNamesTheRememberedPaneInPlaceOfTheFolder) {
 
 TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderWithOther) {
     askUserQuestion("s", JSON::array({askItem("Colours?", {"Red", "Green", "Blue"}, true)}));
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 300));
     EXPECT_EQ(rowLabels(view, "questionCheckRow"), (std::vector<std::string>{"Red", "Green", "Blue", "Other"}));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss", "Confirm"}));
@@ -171,7 +171,7 @@ TEST_F(QuestionCardViews, multiSelectChecksRowsAndConfirmSendsThemInOptionOrderW
 
 TEST_F(QuestionCardViews, freeTextTakesTheTypedAnswerAndAHalfTypedOneSurvivesARedrawAsADraft) {
     notificationQuestion("s", {{"question", "Commit message?"}});
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
     testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("questionAnswerPlaceholder")), QStringLiteral("Type your answer…"));
@@ -205,7 +205,7 @@ TEST_F(QuestionCardViews, freeTextTakesTheTypedAnswerAndAHalfTypedOneSurvivesARe
 TEST_F(QuestionCardViews, threeQuestionsShowTheirPositionAndBackAndSendAllAnswersAfterTheLast) {
     askUserQuestion("s", JSON::array({askItem("First?", {"A", "B"}), askItem("Second?", {"C", "D"}),
                                       askItem("Third?", {})}));
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 260));
     EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/3"));
     EXPECT_EQ(keysByX(view), (std::vector<std::string>{"Deny", "Dismiss"}));
@@ -234,7 +234,7 @@ TEST_F(QuestionCardViews, aCodexCommandLineQuestionIsAnsweredInCodexWithItsRowsD
                                                     item.payload, QuestionResolution::codexCLI(), "cli-1", false,
                                                     AskUserQuestionState{{item}}});
     show("c");
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 240));
     testing::settleCard(view);
     view.grab(QStringLiteral("question-card-codex-cli"));
@@ -259,7 +259,7 @@ TEST_F(QuestionCardViews, aSecretIsTypedIntoAPasswordFieldAndNeverKeptAsADraft) 
     // Even a key bound by mistake receives nothing.
     store.promptDrafts().bind("secret-1", PromptDraftKey{"e", "question", "q:secret"});
     show("e");
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 200));
     testing::settleCard(view);
     QQuickItem* field = view.item("questionAnswerField");
@@ -276,7 +276,7 @@ TEST_F(QuestionCardViews, theStoresPreviewQuestionStandsInForASessionWithoutOneA
     store.setPreviewQuestionPayload(
         QuestionPayload("Which colour?", std::vector<std::string>{"Red", "Blue"}, std::nullopt, std::nullopt, false));
     show("s");
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     int jumps = 0;
     JumpPresenter presenter;
     presenter.jump = [&](const SessionSnapshot&, const std::string&, AppState&) {
@@ -316,7 +316,7 @@ TEST_F(QuestionCardViews, theStoresPreviewQuestionStandsInForASessionWithoutOneA
 
 TEST_F(QuestionCardViews, anOptionRowLightsUnderThePointerWithTheMicroEaseOut) {
     notificationQuestion("s", {{"question", "Which branch?"}, {"options", {"main", "dev"}}});
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(420, 220));
     testing::settleCard(view);
     QQuickItem* row = view.items("questionOptionRow")[1];

@@ -1,5 +1,4 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Support/EventLoop.h"
@@ -23,7 +22,7 @@ protected:
         SettingsStore::defaults()->set(true, "autoCollapseAfterSessionJump");
         fixture.addCard("s").cwd = "/w";
         store.setSurface(IslandSurface::sessionList());
-        model = std::make_unique<SessionCardModel>(store, "s", SessionCardPresentation::Placement{});
+        model = std::make_unique<SessionCardModel>(appState, "s", SessionCardPresentation::Placement{});
         model->jumpPresenter.jump = [this](const SessionSnapshot&, const std::string&, AppState&) {
             ++jumps;
             return outcome;
@@ -49,7 +48,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::unique_ptr<SessionCardModel> model;
     JumpOutcome outcome = JumpOutcome::succeeded("tmux");
     std::vector<Visibility> script;

@@ -3,7 +3,6 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Records/Records.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -38,7 +37,7 @@ public:
 class SessionCardLinkRowViews : public testing::ChromeViewTest {
 protected:
     std::unique_ptr<ViewHost> show(const std::string& id, SessionCardPresentation::Placement placement = {}) {
-        models.push_back(std::make_unique<SessionCardModel>(store, id, placement));
+        models.push_back(std::make_unique<SessionCardModel>(appState, id, placement));
         models.back()->folderOpener = &opener;
         return std::make_unique<ViewHost>(QStringLiteral("Card/SessionCard.qml"),
                                           QVariantMap{{"model", QVariant::fromValue(models.back().get())}}, QSize());
@@ -70,7 +69,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     RecordingOpener opener;
     std::vector<std::unique_ptr<SessionCardModel>> models;
 };

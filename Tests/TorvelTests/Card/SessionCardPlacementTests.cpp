@@ -2,7 +2,6 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -30,7 +29,7 @@ protected:
     }
 
     std::unique_ptr<ViewHost> show(const std::string& id) {
-        model = std::make_unique<SessionCardModel>(store, id, SessionCardPresentation::Placement{.menusActive = true});
+        model = std::make_unique<SessionCardModel>(appState, id, SessionCardPresentation::Placement{.menusActive = true});
         return std::make_unique<ViewHost>(QStringLiteral("Card/SessionCard.qml"),
                                           QVariantMap{{"model", QVariant::fromValue(model.get())}}, QSize());
     }
@@ -57,7 +56,8 @@ protected:
 
     testing::TemporarySettings settings;
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::unique_ptr<SessionCardModel> model;
 };
 

@@ -1,6 +1,5 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/Done/Reminders.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
@@ -33,7 +32,7 @@ protected:
         ChromeViewTest::SetUp();
         fixture.addCard("s1").status = AgentActivity::idle;
         store.setSessions(store.sessionMap());
-        model = std::make_unique<SessionCardModel>(store, "s1", SessionCardPresentation::Placement{});
+        model = std::make_unique<SessionCardModel>(appState, "s1", SessionCardPresentation::Placement{});
         host = std::make_unique<ViewHost>(QStringLiteral("Card/SessionCard.qml"),
                                           QVariantMap{{"model", QVariant::fromValue(model.get())}}, QSize());
     }
@@ -59,7 +58,8 @@ protected:
 
     testing::ProcessTimeZone zone{"UTC"};
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::unique_ptr<SessionCardModel> model;
     std::unique_ptr<ViewHost> host;
 };

@@ -4,7 +4,6 @@
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
@@ -46,7 +45,7 @@ protected:
     }
 
     std::unique_ptr<ViewHost> show(const std::string& id, SessionCardPresentation::Placement placement = {}) {
-        models.push_back(std::make_unique<SessionCardModel>(store, id, placement));
+        models.push_back(std::make_unique<SessionCardModel>(appState, id, placement));
         return std::make_unique<ViewHost>(QStringLiteral("Card/SessionCard.qml"),
                                           QVariantMap{{"model", QVariant::fromValue(models.back().get())}}, QSize());
     }
@@ -63,7 +62,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::vector<std::unique_ptr<SessionCardModel>> models;
 };
 
@@ -217,7 +217,7 @@ TEST_F(SessionCardViews, aPinnedCardsBorderTakesTheNeedsYouOrAlertColour) {
     SessionSnapshot& card = fixture.addCard("pinned");
     card.status = AgentActivity::idle;
     store.setSessions(store.sessionMap());
-    SessionCardModel model(store, "pinned", {.isPinned = true});
+    SessionCardModel model(appState, "pinned", {.isPinned = true});
     EXPECT_EQ(model.property("borderColor").value<QColor>(), qColor(TorvelTheme::needsYou.withAlpha(0.55)));
     store.sessions().at("pinned").failure = FailureInfo{"Build failed", std::nullopt, fixture.now};
     store.setSessions(store.sessionMap());
@@ -295,7 +295,7 @@ TEST_F(SessionCardViews, reportsEachEntryIntoTheDwellZoneWithOneLeave) {
     card.status = AgentActivity::working;
     card.recentMessages = {ChatMessage(true, "explain the build")};
     store.setSessions(store.sessionMap());
-    SessionCardModel model(store, "talk", {});
+    SessionCardModel model(appState, "talk", {});
     std::vector<std::pair<bool, bool>> reports;
     QObject::connect(&model, &SessionCardModel::dwellHover,
                      [&](bool entered, bool eligible) { reports.emplace_back(entered, eligible); });
@@ -326,7 +326,7 @@ TEST_F(SessionCardViews, theOpenWellAndItsLaneKeepThePointerInTheDwellZone) {
     fixture.environment.settings->set(true, "conversationWellHover");
     fixture.environment.settings->set(true, "conversationWellEnabled");
     store.setSessions(store.sessionMap());
-    SessionCardModel model(store, "talk", {});
+    SessionCardModel model(appState, "talk", {});
     const QRectF row(0, 0, 300, 20);
     const QRectF run(200, 0, 82, 20);
     const QRectF lane(0, 0, 300, 60);

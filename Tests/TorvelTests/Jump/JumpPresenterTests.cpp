@@ -1,5 +1,4 @@
 #include "Torvel/Jump/JumpPresentation.h"
-#include "Torvel/Store/AppState.h"
 
 #include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -17,7 +16,8 @@ using testing::AppStateTestStore;
 // test runs, and whose frontmost window the test sets.
 struct PresenterRig {
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::deque<JumpOutcome> answers;
     std::vector<std::string> attempts;
     std::vector<std::string> sounds;
@@ -56,7 +56,7 @@ struct PresenterRig {
         presenter = JumpPresentation::make(context);
     }
 
-    JumpOutcome jump(const std::string& id) { return presenter.jump(store.sessionMap().at(id), id, store); }
+    JumpOutcome jump(const std::string& id) { return presenter.jump(store.sessionMap().at(id), id, appState); }
 
     // Runs what was queued, in order; work it queues waits for the next call.
     std::vector<double> runPending() {
@@ -231,7 +231,7 @@ TEST(JumpPresenter, gathersPeersAndIslandLiveCards) {
     PresenterRig rig;
     for (const char* id : {"c", "a", "b", "d", "e", "f"}) rig.fixture.addCard(id);
     // Each card is set up only once all are added: adding replaces the map.
-    AppState::Sessions& cards = rig.store.sessions();
+    StoreCore::Sessions& cards = rig.store.sessions();
     cards.at("c").capturedEnvironment = {{"HERDR_SOCKET_PATH", "/c"}};
     cards.at("a").capturedEnvironment = {{"HERDR_SOCKET_PATH", "/a"}};
     cards.at("d").archived = true;   // archived without a recorded pid

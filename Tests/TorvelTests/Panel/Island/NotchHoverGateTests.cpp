@@ -9,7 +9,6 @@
 #include "Torvel/Panel/Island/NotchHoverGate.h"
 #include "Torvel/Menus/HeaderMenuTracking.h"
 #include "Torvel/Settings/SettingsManager.h"
-#include "Torvel/Store/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +54,7 @@ protected:
             auto clockPart = std::make_unique<FakeHoverClock>(now);
             clock = clockPart.get();
             made = std::make_unique<NotchHoverGate>(
-                store, [this] { return island; }, std::move(clockPart),
+                appState, [this] { return island; }, std::move(clockPart),
                 std::make_unique<FakeHoverSurroundings>(surroundings), std::make_unique<RecordingHaptics>(haptics));
         }
         return *made;
@@ -85,7 +84,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>();
     std::shared_ptr<FakeSurroundingsState> surroundings = std::make_shared<FakeSurroundingsState>();
     std::shared_ptr<std::vector<std::pair<Pattern, bool>>> haptics =

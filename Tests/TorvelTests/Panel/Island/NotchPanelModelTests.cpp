@@ -8,7 +8,6 @@
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
-#include "Torvel/Store/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,7 @@ protected:
 
     NotchPanelModel& model() {
         if (!made) {
-            const NotchPanelViewParameters inputs = islandInputs(store);
+            const NotchPanelViewParameters inputs = islandInputs(appState);
             NotchPanelModel::Parts parts;
             parts.gateClock = std::make_unique<FakeHoverClock>(now);
             auto view = std::make_unique<FakeHoverClock>(now);
@@ -59,7 +58,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>(fixture.now);
     FakeHoverClock* viewClock = nullptr;
     bool reduced = false;

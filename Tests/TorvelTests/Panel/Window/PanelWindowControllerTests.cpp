@@ -15,7 +15,6 @@
 #include "Torvel/Panel/Window/PanelWindowController.h"
 #include "Torvel/Panel/Screens/ScreenDetector.h"
 #include "Torvel/Platform/UnavailablePanelPlatform.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Popovers/PanelPopover.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +49,7 @@ protected:
 
     PanelWindowController& controller() {
         if (!made) {
-            made = std::make_unique<PanelWindowController>(store, testing::fakePanelEnvironment(platform, gate));
+            made = std::make_unique<PanelWindowController>(appState, testing::fakePanelEnvironment(platform, gate));
         }
         return *made;
     }
@@ -63,7 +62,7 @@ protected:
 
     // The session count and the standing reminder, as the store's refresh derives them.
     void setCards(int working, bool reminderStands) {
-        AppState::Sessions none;
+        StoreCore::Sessions none;
         store.setSessions(none);
         for (int index = 0; index < working; ++index)
             fixture.addCard("working-" + std::to_string(index)).status = AgentActivity::working;
@@ -95,7 +94,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::shared_ptr<FakePanelPlatform> platform = std::make_shared<FakePanelPlatform>();
     std::shared_ptr<torvel::testing::FakeSessionPowerSignals> power = std::make_shared<torvel::testing::FakeSessionPowerSignals>();
     MascotAnimationGate gate{startedGate(power)};

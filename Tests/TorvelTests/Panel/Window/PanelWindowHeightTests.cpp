@@ -8,7 +8,6 @@
 #include "Torvel/Panel/Window/NotchHostingView.h"
 #include "Torvel/Panel/Window/PanelWindowController.h"
 #include "Torvel/Settings/SettingsManager.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "TorvelCore/UsagePicker/UsageSelectionStore.h"
 
@@ -52,7 +51,7 @@ protected:
 
     KeyablePanel& openPanel() {
         if (!controller) {
-            controller = std::make_unique<PanelWindowController>(store, testing::fakePanelEnvironment(platform, gate));
+            controller = std::make_unique<PanelWindowController>(appState, testing::fakePanelEnvironment(platform, gate));
             controller->showPanel();
         }
         store.setSurface(IslandSurface::sessionList());
@@ -113,7 +112,8 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     std::shared_ptr<FakePanelPlatform> platform = std::make_shared<FakePanelPlatform>();
     std::shared_ptr<testing::FakeSessionPowerSignals> power = std::make_shared<testing::FakeSessionPowerSignals>();
     MascotAnimationGate gate{MascotAnimationGate::Host{.power = power, .reduceMotionNow = {}, .followReduceMotion = {}}};
