@@ -3,6 +3,8 @@
 // a window report over 200 fresh chat cards in at most 1 ms.
 #include "BenchmarkHome.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Store/OwnedStore.h"
 
@@ -58,7 +60,7 @@ void BM_ClaudechatPresencePassWithUnchangedLogTimes(benchmark::State& state) {
     ClaudeApp::claudechatLogMtimeProbe = [logTime] { return std::optional(logTime); };
     chats.store->claudeApp().storeReads().lastClaudechatLogMtime = logTime;
     chats.store->claudeApp().storeReads().claudeStoreReadConsumers = ClaudeStoreReadConsumers::chats();
-    for (auto _ : state) chats.store->integrateClaudechatPresence();
+    for (auto _ : state) chats.store->claudeApp().storeReads().integrateClaudechatPresence();
     ClaudeApp::claudechatLogMtimeProbe = savedProbe;
 }
 BENCHMARK(BM_ClaudechatPresencePassWithUnchangedLogTimes)->Unit(benchmark::kMicrosecond);
@@ -74,7 +76,7 @@ void BM_ClaudeWindowReportOverFreshChatCards(benchmark::State& state) {
     std::vector<ClaudeWindowReading> readings;
     for (int index = 0; index < 3; ++index) readings.push_back({chatId(index), false, false});
     const ClaudeWindowReport report = ClaudeWindowReport::observed(readings);
-    for (auto _ : state) chats.store->applyClaudeWindowReport(report, chats.now);
+    for (auto _ : state) chats.store->claudeApp().applyClaudeWindowReport(report, chats.now);
 }
 BENCHMARK(BM_ClaudeWindowReportOverFreshChatCards)->Unit(benchmark::kMicrosecond);
 

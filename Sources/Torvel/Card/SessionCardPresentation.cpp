@@ -6,6 +6,7 @@
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/StoreCore.h"
@@ -94,7 +95,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
         store.services().codexCLIQuestionsController && store.services().codexCLIQuestionsController->hasUsableQuestion(sessionId);
     facts.hasReminderLine = ReminderRules::rungLineKey(session).has_value();
     const std::optional<std::string> childTaskWaitHint = store.claudeChildTasks().childTaskWaitHintKey(sessionId);
-    const std::optional<std::string> claudeDesktopHint = store.claudechatPermissionAnswerHintKey(sessionId);
+    const std::optional<std::string> claudeDesktopHint = store.claudeApp().claudechatPermissionAnswerHintKey(sessionId);
     facts.hasClaudeDesktopHint = claudeDesktopHint.has_value();
     facts.hasChildTaskWaitHint = childTaskWaitHint.has_value();
     facts.isOrphanChildTask = store.claudeChildTasks().claudeOrphanChildTasks().contains(sessionId);

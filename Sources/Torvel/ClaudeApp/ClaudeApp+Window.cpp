@@ -2,6 +2,8 @@
 
 #include "Torvel/ClaudeApp/ClaudeAppHost.h"
 #include "Torvel/ClaudeApp/ClaudechatAccessibilityHintModel.h"
+#include "Torvel/ClaudeApp/ClaudechatCards.h"
+#include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/ClaudeWindow/SettingsClaudeWindowOwnershipMemo.h"
 #include "TorvelCore/ClaudeWindow/SystemClaudeWindowAccessibility.h"
 #include "TorvelCore/Log/Log.h"
@@ -56,11 +58,12 @@ void ClaudeApp::reconcileClaudeWindowObserver(TimePoint now) {
 }
 
 void ClaudeApp::applyClaudeWindowReport(const ClaudeWindowReport& report, TimePoint now) {
-    claudechatCards.applyClaudeWindowReport(report, now);
+    StoreOperation operation(host.cards());
+    claudechatCards->applyClaudeWindowReport(report, now);
 }
 
 ClaudeWindowAppFacts ClaudeApp::claudeWindowAppFacts(TimePoint now) const {
-    return claudechatCards.claudeWindowAppFacts(now);
+    return claudechatCards->claudeWindowAppFacts(now);
 }
 
 std::optional<std::string> ClaudeApp::claudechatPermissionAnswerHintKey(const std::string& sessionId) const {

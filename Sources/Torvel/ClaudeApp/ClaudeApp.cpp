@@ -2,6 +2,9 @@
 
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/ClaudeAppHost.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/ClaudeApp/ClaudechatCards.h"
+#include "Torvel/ClaudeApp/CoworkCards.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
 #include "TorvelCore/Cowork/SystemCoworkCloudTaskSource.h"
 #include "TorvelCore/Log/Log.h"
@@ -30,9 +33,19 @@ std::function<void(const std::string&)> ClaudeApp::coworkCloudDiagnosticsSink = 
 };
 
 ClaudeApp::ClaudeApp(ClaudeAppHost& host)
-    : host(host), claudechatCards(host), coworkCards(host), claudeStoreReads(host, claudechatCards, coworkCards) {}
+    : host(host),
+      claudechatCards(std::make_unique<ClaudechatCards>(host)),
+      coworkCards(std::make_unique<CoworkCards>(host)),
+      claudeStoreReads(std::make_unique<ClaudeStoreReads>(host, *claudechatCards, *coworkCards)) {}
 
 ClaudeApp::~ClaudeApp() = default;
+
+ClaudechatCards& ClaudeApp::claudechat() { return *claudechatCards; }
+const ClaudechatCards& ClaudeApp::claudechat() const { return *claudechatCards; }
+CoworkCards& ClaudeApp::cowork() { return *coworkCards; }
+const CoworkCards& ClaudeApp::cowork() const { return *coworkCards; }
+ClaudeStoreReads& ClaudeApp::storeReads() { return *claudeStoreReads; }
+const ClaudeStoreReads& ClaudeApp::storeReads() const { return *claudeStoreReads; }
 
 void ClaudeApp::noteAppTurnEnded(const std::string& sessionId, AgentActivity before) {
     const auto card = host.sessions().find(sessionId);
@@ -60,7 +73,7 @@ void ClaudeApp::handleHostAppTerminated(const std::string& bundleId) {
 }
 
 void ClaudeApp::refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn) {
-    const bool signedOut = claudeStoreReads.claudeStoreSignedOut;
+    const bool signedOut = claudeStoreReads->claudeStoreSignedOut;
     // A read that finds the chat list again forgets the dismissal.
     if (!signedOut && noticeDismissed) {
         noticeDismissed = false;

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "Torvel/ClaudeApp/AccessibilityTrustSeams.h"
-#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
-#include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "Torvel/ClaudeApp/CoworkAuditProbe.h"
-#include "Torvel/ClaudeApp/CoworkCards.h"
 #include "Torvel/ClaudeApp/Window/ClaudeWindowObserver.h"
 #include "Torvel/Platform/ApplicationLifecycleFeed.h"
 #include "TorvelCore/Claudechat/ClaudechatStoreReader.h"
@@ -25,11 +22,14 @@
 namespace torvel {
 
 class ClaudeAppHost;
+class ClaudeStoreReads;
+class ClaudechatCards;
+class CoworkCards;
 
 // The Claude desktop app and Cowork, a component the store owns: the desktop-app signals, the chat
 // cards, the store reads, the Cowork cards, the window observer and the blind notice. Each part
-// keeps its own state behind the host; the store's design-named members delegate here
-// (ClaudeApp/AppState+*.cpp). Files: ClaudeApp.cpp, ClaudeApp+Window.cpp. Main thread only.
+// keeps its own state behind the host; callers reach it as `store.claudeApp()`. Files:
+// ClaudeApp.cpp, ClaudeApp+Window.cpp. Main thread only.
 class ClaudeApp {
 public:
     explicit ClaudeApp(ClaudeAppHost& host);
@@ -37,12 +37,13 @@ public:
     ClaudeApp(const ClaudeApp&) = delete;
     ClaudeApp& operator=(const ClaudeApp&) = delete;
 
-    ClaudechatCards& claudechat() { return claudechatCards; }
-    const ClaudechatCards& claudechat() const { return claudechatCards; }
-    CoworkCards& cowork() { return coworkCards; }
-    const CoworkCards& cowork() const { return coworkCards; }
-    ClaudeStoreReads& storeReads() { return claudeStoreReads; }
-    const ClaudeStoreReads& storeReads() const { return claudeStoreReads; }
+    // The parts, each declared in its own header.
+    ClaudechatCards& claudechat();
+    const ClaudechatCards& claudechat() const;
+    CoworkCards& cowork();
+    const CoworkCards& cowork() const;
+    ClaudeStoreReads& storeReads();
+    const ClaudeStoreReads& storeReads() const;
 
     // ===== App signals (ClaudeApp.cpp) =====
     // Right after a desktop card took a new activity: queues its completion when that ended a turn.
@@ -91,9 +92,9 @@ public:
 
 private:
     ClaudeAppHost& host;
-    ClaudechatCards claudechatCards;
-    CoworkCards coworkCards;
-    ClaudeStoreReads claudeStoreReads;
+    std::unique_ptr<ClaudechatCards> claudechatCards;
+    std::unique_ptr<CoworkCards> coworkCards;
+    std::unique_ptr<ClaudeStoreReads> claudeStoreReads;
     std::unique_ptr<ClaudeWindowObserver> observer;
     bool noticeShown = false;
     bool noticeDismissed = false;

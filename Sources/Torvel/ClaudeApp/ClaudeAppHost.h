@@ -16,6 +16,7 @@ namespace torvel {
 class ClaudeAppHost : public ClaudechatCardsHost, public CoworkCardsHost, public ClaudeStoreReadsHost {
 public:
     using DesktopCardsHost::now;
+    using DesktopCardsHost::cards;
     using ClaudechatCardsHost::chatsEnabled;
     using ClaudechatCardsHost::scheduleSave;
     using CoworkCardsHost::claudeDesktopRunning;

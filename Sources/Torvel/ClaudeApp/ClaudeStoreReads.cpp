@@ -2,6 +2,7 @@
 
 #include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "Torvel/ClaudeApp/CoworkCards.h"
+#include "Torvel/Store/StoreOperation.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -17,6 +18,7 @@ ClaudeStoreReads::ClaudeStoreReads(ClaudeStoreReadsHost& host, ClaudechatCards& 
 ClaudeStoreReads::~ClaudeStoreReads() { cancel(); }
 
 void ClaudeStoreReads::integrateClaudechatPresence() {
+    StoreOperation operation(host.cards());
     const bool chatsOn = host.chatsEnabled();
     const bool cloudWanted = host.coworkEnabled() && host.claudeDesktopRunning();
     const TimePoint now = host.now();

@@ -9,6 +9,8 @@
 
 namespace torvel {
 
+class StoreCards;
+
 // What the reads of the desktop app's store need of the store and settings (main thread only).
 class ClaudeStoreReadsHost {
 public:
@@ -23,6 +25,8 @@ public:
     // A read that landed may let the waiting panel organisation migration settle.
     virtual void settlePanelOrganizationMigrationIfReady() = 0;
     virtual TimePoint now() const = 0;
+    // The shared cards, for the store operation a presence pass runs as.
+    virtual StoreCards& cards() = 0;
 
     // The replaceable reader, cloud-task source and log-time probe; the first two go to the read's
     // background task.

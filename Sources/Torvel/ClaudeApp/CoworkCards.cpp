@@ -1,5 +1,6 @@
 #include "Torvel/ClaudeApp/CoworkCards.h"
 
+#include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/Cowork/CoworkAuditState.h"
 #include "TorvelCore/Discovery/CoworkPresence.h"
 
@@ -31,6 +32,7 @@ void CoworkCards::announce(CoworkAskApplication outcome, bool existed, const std
 }
 
 int CoworkCards::integrateCoworkAuditSessions(bool vmOpen) {
+    StoreOperation operation(host.cards());
     const TimePoint now = host.now();
     std::vector<CoworkAuditSessionHandle> handles;
     if (vmOpen) handles = host.liveAuditSessions(now);

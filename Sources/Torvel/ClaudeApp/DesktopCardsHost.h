@@ -15,6 +15,8 @@
 
 namespace torvel {
 
+class StoreCards;
+
 // What the desktop-app cards (Claude chats and Cowork tasks) need of the store: their cards, the
 // status engine and driver, and the shared desktop-app signals. Main thread only.
 class DesktopCardsHost {
@@ -45,6 +47,8 @@ public:
     // Queues the card's completion when its new activity ended a turn.
     virtual void noteAppTurnEnded(const std::string& sessionId, AgentActivity before) = 0;
     virtual TimePoint now() const = 0;
+    // The shared cards, for the store operation an entry point's work runs as.
+    virtual StoreCards& cards() = 0;
 };
 
 } // namespace torvel

@@ -1,5 +1,6 @@
 #include "Torvel/List/SessionListController.h"
 
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Card/Glyphs/SourceIcons.h"
 #include "Torvel/Chrome/LimitNoticeBox.h"
@@ -426,7 +427,7 @@ void SessionListController::rebuild(bool keysTaken) {
         limitPlan = LimitNoticePlan::derive(sessions, drawableIds(grouping.sections, collapsed),
                                             store->listReports().limitBoxDismissedStalls());
     }
-    claudeNoticeShown = !completion && store->claudeBlindNoticeShown();
+    claudeNoticeShown = !completion && store->claudeApp().claudeBlindNoticeShown();
     drawableValue = !completion && std::any_of(sessions.begin(), sessions.end(),
                                                [&](const auto& card) { return !hidden.contains(card.first); });
     const double firstRest = firstRestCardCharge({rest, collapsed, showSubagents}, frameStore, facts);

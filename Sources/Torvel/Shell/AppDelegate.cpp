@@ -1,5 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
+#include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
 #include "Torvel/Discovery/Discovery.h"
@@ -47,7 +48,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store->herdrWitness().installHerdrRosters();
     AppState* made = store.get();
     if (!outside.storeWatchers.startHostAppTerminationWatch) {
-        outside.storeWatchers.startHostAppTerminationWatch = [made] { made->startHostAppTerminationWatch(); };
+        outside.storeWatchers.startHostAppTerminationWatch = [made] { made->claudeApp().startHostAppTerminationWatch(); };
     }
     if (!outside.storeWatchers.startCodexCLIQuestions) {
         outside.storeWatchers.startCodexCLIQuestions = [made] { made->startCodexCLIQuestions(); };
@@ -71,7 +72,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
         };
     }
     if (!outside.storeWatchers.shutdownClaudeWindowObserver) {
-        outside.storeWatchers.shutdownClaudeWindowObserver = [made] { made->shutdownClaudeWindowObserver(); };
+        outside.storeWatchers.shutdownClaudeWindowObserver = [made] { made->claudeApp().shutdownClaudeWindowObserver(); };
     }
     // The list's cards are made by its views, so they take the app's presenter from the list.
     JumpPresenter::useForTheApp(outside.jumpPresenter);

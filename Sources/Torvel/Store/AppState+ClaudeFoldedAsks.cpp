@@ -5,7 +5,6 @@
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
-#include "Torvel/Store/Cards/CardSets.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 

@@ -1,6 +1,9 @@
 #include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/ClaudeApp/CoworkCards.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -46,15 +49,15 @@ void StoreCore::cleanupIdleSessions() {
     const bool anyCloudTask = std::ranges::any_of(sessionStore, [](const auto& entry) {
         return CoworkCloudTask::isCardId(entry.first);
     });
-    if (coworkOn || anyCloudTask) integrateCoworkCloudTasks(now());
+    if (coworkOn || anyCloudTask) claudeApp().cowork().integrateCoworkCloudTasks(now());
     const bool anyChat = std::ranges::any_of(sessionStore, [](const auto& entry) {
         return entry.second.source == "claudechat";
     });
     if (ConfigInstaller::isEnabled("claudechat", installerHost()) || anyChat ||
         (coworkOn && claudeDesktopRunning())) {
-        integrateClaudechatPresence();
+        claudeApp().storeReads().integrateClaudechatPresence();
     }
-    reconcileClaudeWindowObserver(now());
+    claudeApp().reconcileClaudeWindowObserver(now());
     // The idle timeout removes a card without a process watch after ten minutes, so it runs after
     // every pass that may start one.
     services().liveness.sweepIdleSessions(sessionStore);

@@ -100,4 +100,8 @@ void AppState::runShortcutTest() { needsYouShortcut().runShortcutTest(); }
 
 void AppState::dismissClaudeBlindNotice() { claudeApp().dismissClaudeBlindNotice(); }
 
+bool AppState::claudeBlindNoticeShownForViews() const { return claudeApp().claudeBlindNoticeShown(); }
+
+bool AppState::claudeBlindNoticeDismissedForViews() const { return claudeApp().claudeBlindNoticeDismissed(); }
+
 } // namespace torvel

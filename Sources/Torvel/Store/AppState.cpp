@@ -1,6 +1,7 @@
 #include "Torvel/Store/AppState.h"
 
 #include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "Torvel/Creatures/CreatureSeatFacts.h"
@@ -357,7 +358,7 @@ void StoreCore::stopSessionDiscovery() {
     claudeAgentListCards().stopClaudeAgentListDiscovery();
     usage().stopUsage();
     claudeApp().storeReads().cancel();
-    shutdownClaudeWindowObserver();
+    claudeApp().shutdownClaudeWindowObserver();
     // A scan still running is dropped: its finds never land after the stop.
     if (discovery().discoveryScanner) discovery().discoveryScanner->cancel();
     if (discovery().coworkPresence) discovery().coworkPresence->cancel();

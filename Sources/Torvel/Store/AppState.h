@@ -86,8 +86,8 @@ public:
     Q_INVOKABLE void dismissPermissionPrompt();
 
     // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
-    Q_PROPERTY(bool claudeBlindNoticeShown READ claudeBlindNoticeShown NOTIFY claudeBlindNoticeShownChanged)
-    Q_PROPERTY(bool claudeBlindNoticeDismissed READ claudeBlindNoticeDismissed NOTIFY claudeBlindNoticeDismissedChanged)
+    Q_PROPERTY(bool claudeBlindNoticeShown READ claudeBlindNoticeShownForViews NOTIFY claudeBlindNoticeShownChanged)
+    Q_PROPERTY(bool claudeBlindNoticeDismissed READ claudeBlindNoticeDismissedForViews NOTIFY claudeBlindNoticeDismissedChanged)
     Q_SIGNAL void claudeBlindNoticeShownChanged();
     Q_SIGNAL void claudeBlindNoticeDismissedChanged();
     Q_INVOKABLE void dismissClaudeBlindNotice();
@@ -240,6 +240,8 @@ private:
     bool completionDeadlineHeldByPopoverForViews() const;
     int pillClockTickForViews() const;
     QStringList jumpFailureSessionIdsForViews() const;
+    bool claudeBlindNoticeShownForViews() const;
+    bool claudeBlindNoticeDismissedForViews() const;
 };
 
 template <typename Value>

@@ -7,8 +7,6 @@
 #include "Torvel/Store/StoreChange.h"
 
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
-#include "TorvelCore/ClaudeWindow/ClaudeWindowAppFacts.h"
-#include "TorvelCore/ClaudeWindow/ClaudeWindowReport.h"
 #include "TorvelCore/Session/CardRevisions.h"
 #include "TorvelCore/Support/SaveDebounce.h"
 
@@ -310,33 +308,10 @@ public:
     CardRevisions cardRevisions;
 
     // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
-    // The component holds the chat cards, the store reads, the Cowork cards, the window observer
-    // and the blind notice; these members are the store's names for its work (ClaudeApp/AppState+*.cpp).
+    // The component holds the desktop-app signals, the chat cards, the store reads, the Cowork
+    // cards, the window observer and the blind notice.
     ClaudeApp& claudeApp() { return *claudeAppComponent; }
     const ClaudeApp& claudeApp() const { return *claudeAppComponent; }
-    // App signals (AppState+AppSignals.cpp).
-    void noteAppTurnEnded(const std::string& sessionId, AgentActivity before);
-    static bool appTurnEndEarnsCompletion(AgentActivity before, const SessionSnapshot& after);
-    void startHostAppTerminationWatch();
-    void handleHostAppTerminated(const std::string& bundleId);
-    // Desktop chats (AppState+Claudechat.cpp, AppState+ClaudechatRemoval.cpp).
-    void integrateClaudechatPresence();
-    bool claudeStoreSignedOut() const;
-    const std::map<std::string, PromptKind>& claudechatKnownNotShown() const;
-    void noteClaudechatConversationRemoved(const std::string& sessionId);
-    // Cowork (AppState+CoworkAudit.cpp, AppState+CoworkCloud.cpp).
-    int integrateCoworkAuditSessions(bool vmOpen);
-    void integrateCoworkCloudTasks(TimePoint now);
-    // The Claude window (AppState+ClaudechatWindow.cpp).
-    void reconcileClaudeWindowObserver(TimePoint now);
-    void applyClaudeWindowReport(const ClaudeWindowReport& report, TimePoint now);
-    ClaudeWindowAppFacts claudeWindowAppFacts(TimePoint now) const;
-    std::optional<std::string> claudechatPermissionAnswerHintKey(const std::string& sessionId) const;
-    void shutdownClaudeWindowObserver();
-    // The notice that the desktop app's chat store cannot be read (AppState+ClaudeBlindNotice.cpp).
-    bool claudeBlindNoticeShown() const;
-    bool claudeBlindNoticeDismissed() const;
-    void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn);
 
     // ===== Usage (Usage/) =====
     // The component holds the cards' accounts, the usage readings and the asks.

@@ -68,8 +68,8 @@ TEST(AppSignals, theQuitOfAnAppThatHostsCardsIsToldToTheDriverOnce) {
     AppStateTestStore fixture;
     FakeApplicationLifecycleFeed feed;
     fixture.store->claudeApp().applicationLifecycleFeed = &feed;
-    fixture.store->startHostAppTerminationWatch();
-    fixture.store->startHostAppTerminationWatch();
+    fixture.store->claudeApp().startHostAppTerminationWatch();
+    fixture.store->claudeApp().startHostAppTerminationWatch();
     EXPECT_EQ(feed.terminationSubscribers(), 1) << "installed once";
     for (const char* id : {"a", "b"}) fixture.addCard(id).termBundleId = "com.example.host";
 

@@ -2,6 +2,7 @@
 // the consumers a read serves, and the read on its pool thread.
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/AppState.h"
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
@@ -41,7 +42,7 @@ class ClaudeStoreReadsTest : public ::testing::Test {
 protected:
     // One presence pass, then the landing of the read it may have started.
     void pass() {
-        fixture.store->integrateClaudechatPresence();
+        fixture.store->claudeApp().storeReads().integrateClaudechatPresence();
         ASSERT_TRUE(runEventLoopUntil([&] { return !fixture.reads().readInFlight(); }));
     }
     std::size_t reads() const { return fixture.reader->reads().size(); }
@@ -81,10 +82,10 @@ TEST_F(ClaudeStoreReadsTest, readsOnlyWhenTheLogTimeChangedOrAConsumerWasAdded) 
 TEST_F(ClaudeStoreReadsTest, aConsumerThatChangesWhileAReadRunsDropsOutOfTheRecordAndForcesTheNextRead) {
     fixture.logTime = fixture.now;
     fixture.reader->hold();
-    fixture.store->integrateClaudechatPresence();
+    fixture.store->claudeApp().storeReads().integrateClaudechatPresence();
     ASSERT_TRUE(fixture.reads().readInFlight());
     fixture.store->setClaudeDesktopRunning(true);
-    fixture.store->integrateClaudechatPresence();
+    fixture.store->claudeApp().storeReads().integrateClaudechatPresence();
     EXPECT_EQ(fixture.reads().claudeStoreReadConsumers, chats) << "the newly wanted cloud is not recorded";
     fixture.reader->release();
     ASSERT_TRUE(runEventLoopUntil([&] { return !fixture.reads().readInFlight(); }));
@@ -94,9 +95,9 @@ TEST_F(ClaudeStoreReadsTest, aConsumerThatChangesWhileAReadRunsDropsOutOfTheReco
     // Cowork off while a read for both runs narrows the record; on again, the next pass reads.
     fixture.logTime = addingSeconds(fixture.now, 1);
     fixture.reader->hold();
-    fixture.store->integrateClaudechatPresence();
+    fixture.store->claudeApp().storeReads().integrateClaudechatPresence();
     fixture.setSource("cowork", false);
-    fixture.store->integrateClaudechatPresence();
+    fixture.store->claudeApp().storeReads().integrateClaudechatPresence();
     EXPECT_EQ(fixture.reads().claudeStoreReadConsumers, chats);
     fixture.reader->release();
     ASSERT_TRUE(runEventLoopUntil([&] { return !fixture.reads().readInFlight(); }));
@@ -128,7 +129,7 @@ TEST_F(ClaudeStoreReadsTest, aCancelledReadAppliesNothing) {
     fixture.logTime = fixture.now;
     fixture.reader->set(reportWith({chat("c1", fixture.now)}, fixture.now));
     fixture.reader->hold();
-    fixture.store->integrateClaudechatPresence();
+    fixture.store->claudeApp().storeReads().integrateClaudechatPresence();
     ASSERT_TRUE(fixture.reads().readInFlight());
     fixture.store->stopSessionDiscovery();
     EXPECT_FALSE(fixture.reads().readInFlight());
@@ -145,40 +146,40 @@ TEST_F(ClaudeStoreReadsTest, aSignedOutStoreShowsTheBlindNoticeWhileClaudeRunsUn
     fixture.logTime = fixture.now;
     fixture.store->setClaudeDesktopRunning(true);
     pass();
-    EXPECT_TRUE(fixture.store->claudeStoreSignedOut());
-    EXPECT_TRUE(fixture.store->claudeBlindNoticeShown());
+    EXPECT_TRUE(fixture.store->claudeApp().storeReads().claudeStoreSignedOut);
+    EXPECT_TRUE(fixture.store->claudeApp().claudeBlindNoticeShown());
 
     fixture.appState().dismissClaudeBlindNotice();
-    EXPECT_FALSE(fixture.store->claudeBlindNoticeShown());
+    EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeShown());
     fixture.logTime = addingSeconds(fixture.now, 1);
     pass();
-    fixture.store->refreshClaudeBlindNotice(true, true, false);
-    EXPECT_FALSE(fixture.store->claudeBlindNoticeShown()) << "the dismissal holds through signed-out reads";
+    fixture.store->claudeApp().refreshClaudeBlindNotice(true, true, false);
+    EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeShown()) << "the dismissal holds through signed-out reads";
 
     // One read that finds the chat list re-arms it.
     fixture.reader->set(reportWith({}, fixture.now));
     fixture.logTime = addingSeconds(fixture.now, 2);
     pass();
-    EXPECT_FALSE(fixture.store->claudeBlindNoticeDismissed());
+    EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeDismissed());
     fixture.reader->set(signedOut);
     fixture.logTime = addingSeconds(fixture.now, 3);
     pass();
-    EXPECT_TRUE(fixture.store->claudeBlindNoticeShown());
+    EXPECT_TRUE(fixture.store->claudeApp().claudeBlindNoticeShown());
 
     // Claude not running, or both sources off: no notice.
-    fixture.store->refreshClaudeBlindNotice(false, true, true);
-    EXPECT_FALSE(fixture.store->claudeBlindNoticeShown());
-    fixture.store->refreshClaudeBlindNotice(true, false, false);
-    EXPECT_FALSE(fixture.store->claudeBlindNoticeShown());
+    fixture.store->claudeApp().refreshClaudeBlindNotice(false, true, true);
+    EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeShown());
+    fixture.store->claudeApp().refreshClaudeBlindNotice(true, false, false);
+    EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeShown());
 
     // This desktop lists no running applications: the heartbeat takes the app as not running, so a
     // signed-out store shows no notice and no cloud task is read.
-    fixture.store->refreshClaudeBlindNotice(true, true, true);
-    ASSERT_TRUE(fixture.store->claudeBlindNoticeShown());
+    fixture.store->claudeApp().refreshClaudeBlindNotice(true, true, true);
+    ASSERT_TRUE(fixture.store->claudeApp().claudeBlindNoticeShown());
     fixture.store->liveness().pieces().runningBundleIdsOverride.reset();
     fixture.store->heartbeat().refreshClaudeDesktopPresence();
     EXPECT_FALSE(fixture.store->claudeDesktopRunning());
-    EXPECT_FALSE(fixture.store->claudeBlindNoticeShown());
+    EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeShown());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 
+#include "Torvel/ClaudeApp/ClaudechatCards.h"
+#include "Torvel/ClaudeApp/CoworkCards.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Claudechat/ClaudechatState.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
@@ -151,7 +153,7 @@ TEST_F(ClaudechatCardsTest, aChatThatArrivesAskingOpensItsAskSilentlyAndAShownCa
     EXPECT_EQ(status(), AgentActivity::needsInput);
     EXPECT_TRUE(fixture.holds(key, "claudechat-store:question:claudechat:c1"));
     EXPECT_EQ(fixture.askSounds, 0);
-    EXPECT_EQ(fixture.store->claudechatPermissionAnswerHintKey(key), "claudechat_permission_answer_hint");
+    EXPECT_EQ(fixture.store->claudeApp().claudechatPermissionAnswerHintKey(key), "claudechat_permission_answer_hint");
 
     // The next read asks for permission instead: the question goes, the permission comes, heard.
     fixture.advance(3);
@@ -165,7 +167,7 @@ TEST_F(ClaudechatCardsTest, aChatThatArrivesAskingOpensItsAskSilentlyAndAShownCa
     // A later read without the ask resolves it; a resting card that starts asking is heard.
     land(settled(fixture.now, fixture.now), std::map<std::string, PromptKind>{});
     EXPECT_TRUE(fixture.card(key)->openPrompts.empty());
-    EXPECT_FALSE(fixture.store->claudechatPermissionAnswerHintKey(key));
+    EXPECT_FALSE(fixture.store->claudeApp().claudechatPermissionAnswerHintKey(key));
     land(asking(fixture.now, PromptKind::permission), std::map<std::string, PromptKind>{{"c1", PromptKind::permission}});
     EXPECT_EQ(fixture.askSounds, 1);
 }
@@ -321,7 +323,7 @@ TEST_F(ClaudechatCardsTest, aChatRemovedForGoodStaysAwayUntilItShowsNewerActivit
     const TimePoint last = fixture.now;
     land(settled(last, last));
     fixture.store->archiveCard(key, false);
-    fixture.store->removeArchivedCard(key, [this](const std::string& id) { fixture.store->noteClaudechatConversationRemoved(id); });
+    fixture.store->removeArchivedCard(key, [this](const std::string& id) { fixture.store->claudeApp().claudechat().noteClaudechatConversationRemoved(id); });
     ASSERT_FALSE(fixture.card(key));
     const auto lines = fixture.environment.logSink->lines();
     EXPECT_TRUE(std::ranges::any_of(lines, [](const LogLine& line) {
@@ -339,7 +341,7 @@ TEST_F(ClaudechatCardsTest, aChatRemovedForGoodStaysAwayUntilItShowsNewerActivit
 TEST_F(ClaudechatCardsTest, chatsWaitingWithoutACardAreKnownButNotShown) {
     land(settled(fixture.now, fixture.now), std::map<std::string, PromptKind>{{"c1", PromptKind::question},
                                                                               {"elsewhere", PromptKind::permission}});
-    EXPECT_EQ(fixture.store->claudechatKnownNotShown(),
+    EXPECT_EQ(fixture.store->claudeApp().claudechat().claudechatKnownNotShown,
               (std::map<std::string, PromptKind>{{"elsewhere", PromptKind::permission}}));
 }
 

@@ -3,6 +3,7 @@
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 
+#include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "TorvelCore/Claudechat/ClaudechatState.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         conversation.lastMessageRole = MessageRole::assistant;
         fixture.chats().applyClaudechatState(ClaudechatState::derive(conversation), key, conversation, fixture.now);
     }
-    void report(const ClaudeWindowReport& report) { fixture.store->applyClaudeWindowReport(report, fixture.now); }
+    void report(const ClaudeWindowReport& report) { fixture.store->claudeApp().applyClaudeWindowReport(report, fixture.now); }
     const SessionSnapshot& card() const { return *fixture.card(key); }
     int count(ClaudechatWindowEndPath path) {
         const auto& counts = fixture.chats().claudechatWindowEndCounts;
@@ -46,7 +47,7 @@ TEST_F(WindowReportsTest, aStreamingWindowLandsWorkingAndItsEndIsSeenWhenTheChat
     report(showing(true, false, upper));
     EXPECT_EQ(card().status, AgentActivity::working) << "an id that differs in case is the same chat";
     EXPECT_EQ(fixture.chats().claudechatWindowStreaming, std::set<std::string>{key});
-    EXPECT_EQ(fixture.store->claudeWindowAppFacts(fixture.now).hasFreshChatCard, true);
+    EXPECT_EQ(fixture.store->claudeApp().claudeWindowAppFacts(fixture.now).hasFreshChatCard, true);
 
     report(showing(false));
     EXPECT_TRUE(card().isAtRest());
@@ -60,7 +61,7 @@ TEST_F(WindowReportsTest, aPermissionRequestOnAShownChatIsHeardWhileOneInTheFirs
     report(showing(true, true));
     EXPECT_TRUE(fixture.holds(key, windowAsk));
     EXPECT_EQ(fixture.askSounds, 0) << "not seen arriving";
-    EXPECT_EQ(fixture.store->claudechatPermissionAnswerHintKey(key), "claudechat_permission_answer_hint");
+    EXPECT_EQ(fixture.store->claudeApp().claudechatPermissionAnswerHintKey(key), "claudechat_permission_answer_hint");
 
     report(showing(true));
     EXPECT_FALSE(fixture.holds(key, windowAsk));
@@ -98,11 +99,11 @@ TEST_F(WindowReportsTest, anAnswerThatStoppedOffScreenIsEndedByTheStoreOrLost) {
         conversation.lastActivityAt = local.now;
         conversation.lastMessageRole = MessageRole::assistant;
         local.chats().applyClaudechatState(ClaudechatState::derive(conversation), key, conversation, local.now);
-        local.store->applyClaudeWindowReport(showing(true), local.now);
+        local.store->claudeApp().applyClaudeWindowReport(showing(true), local.now);
         local.advance(10);
         if (storeReadTheEnd) local.chats().claudechatStoreTranscriptAt[key] = local.now;
         local.chats().claudechatStoreActivity[key] = ClaudechatActivity::yourTurn(false);
-        local.store->applyClaudeWindowReport(ClaudeWindowReport::warming(), local.now);
+        local.store->claudeApp().applyClaudeWindowReport(ClaudeWindowReport::warming(), local.now);
         const auto& counts = local.chats().claudechatWindowEndCounts;
         const ClaudechatWindowEndPath path =
             storeReadTheEnd ? ClaudechatWindowEndPath::endedByTheStore : ClaudechatWindowEndPath::lost;
@@ -131,21 +132,21 @@ TEST_F(WindowReportsTest, anAgedChatIsNotMatchedAndSwitchingChatsOffEndsTheWindo
     EXPECT_FALSE(fixture.chats().claudechatCardKey(chat, fixture.now)) << "1800 s quiet is not fresh";
     report(showing(true, true));
     EXPECT_FALSE(fixture.holds(key, windowAsk));
-    EXPECT_FALSE(fixture.store->claudeWindowAppFacts(fixture.now).hasFreshChatCard);
+    EXPECT_FALSE(fixture.store->claudeApp().claudeWindowAppFacts(fixture.now).hasFreshChatCard);
 }
 
 TEST_F(WindowReportsTest, theObserverIsMadeOnlyOnceAFreshChatCardIsThereAndOnLinuxNeverPolls) {
     fixture.advance(1800);
-    fixture.store->reconcileClaudeWindowObserver(fixture.now);
+    fixture.store->claudeApp().reconcileClaudeWindowObserver(fixture.now);
     EXPECT_FALSE(fixture.store->claudeApp().claudeWindowObserver());
     fixture.advance(-1800);
     ClaudeApp::claudeWindowObserverRunsInline = true;
-    fixture.store->reconcileClaudeWindowObserver(fixture.now);
+    fixture.store->claudeApp().reconcileClaudeWindowObserver(fixture.now);
     ClaudeApp::claudeWindowObserverRunsInline = false;
     ASSERT_TRUE(fixture.store->claudeApp().claudeWindowObserver());
     EXPECT_FALSE(fixture.store->claudeApp().claudeWindowObserver()->isPolling()) << "no Claude process on this system";
     EXPECT_TRUE(fixture.windowLines.empty()) << "no \"claude window:\" line";
-    fixture.store->shutdownClaudeWindowObserver();
+    fixture.store->claudeApp().shutdownClaudeWindowObserver();
 }
 
 } // namespace

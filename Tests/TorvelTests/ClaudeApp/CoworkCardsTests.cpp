@@ -3,6 +3,8 @@
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/ClaudeApp/CoworkCards.h"
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Support/TemporaryFolder.h"
@@ -59,7 +61,7 @@ protected:
         setModified(audit, addingSeconds(fixture.now, -secondsAgo));
         if (sidecar) write(workspace() + "/local_" + id + ".json", *sidecar);
     }
-    int pass(bool vmOpen = true) { return fixture.store->integrateCoworkAuditSessions(vmOpen); }
+    int pass(bool vmOpen = true) { return fixture.store->claudeApp().cowork().integrateCoworkAuditSessions(vmOpen); }
     const SessionSnapshot& card(const std::string& id) const { return *fixture.card("cowork:" + id); }
 
     TemporaryFolder root{"torvel-cowork-sessions"};
@@ -133,7 +135,7 @@ TEST_F(CoworkTest, aSessionThatIsGoneLeavesUnlessItsCardIsHeld) {
         local.addCard("cowork:gone").source = "cowork";
         c.hold(local.store->sessions().at("cowork:gone"));
         local.setSource("cowork", c.coworkOn);
-        local.store->integrateCoworkAuditSessions(c.vmOpen);
+        local.store->claudeApp().cowork().integrateCoworkAuditSessions(c.vmOpen);
         const SessionSnapshot* left = local.card("cowork:gone");
         EXPECT_EQ(left != nullptr, c.stays) << c.name;
         if (left) {
@@ -168,7 +170,7 @@ protected:
     CoworkCloudTest() { fixture.store->setClaudeDesktopRunning(true); }
     void pass(std::vector<CoworkCloudTask> tasks) {
         fixture.cowork().coworkCloudTasks = std::move(tasks);
-        fixture.store->integrateCoworkCloudTasks(fixture.now);
+        fixture.store->claudeApp().cowork().integrateCoworkCloudTasks(fixture.now);
     }
     const SessionSnapshot* card(const std::string& id) const { return fixture.card("cowork:" + id); }
 
@@ -230,7 +232,7 @@ TEST_F(CoworkCloudTest, eachTaskIsACardByItsStatusAndTimes) {
         EXPECT_TRUE(made->coworkFolderPaths.empty()) << c.name;
     }
     EXPECT_EQ(fixture.askSounds, 0) << "cards made asking are quiet";
-    EXPECT_EQ(fixture.store->claudechatPermissionAnswerHintKey("cowork:cse_a"), "claudechat_permission_answer_hint");
+    EXPECT_EQ(fixture.store->claudeApp().claudechatPermissionAnswerHintKey("cowork:cse_a"), "claudechat_permission_answer_hint");
 }
 
 TEST_F(CoworkCloudTest, anExistingCardChimesWhenItsTaskStartsAwaitingAndItsAttachedChatIsRecorded) {
@@ -264,7 +266,7 @@ TEST_F(CoworkCloudTest, whenTheDesktopAppQuitsTheListEmptiesAndHeldCardsRest) {
     fixture.reads().claudeStoreReadConsumers = ClaudeStoreReadConsumers::chats() | ClaudeStoreReadConsumers::coworkCloud();
 
     fixture.store->setClaudeDesktopRunning(false);
-    fixture.store->integrateCoworkCloudTasks(fixture.now);
+    fixture.store->claudeApp().cowork().integrateCoworkCloudTasks(fixture.now);
     EXPECT_TRUE(fixture.cowork().coworkCloudTasks.empty());
     EXPECT_EQ(fixture.reads().claudeStoreReadConsumers, ClaudeStoreReadConsumers::chats());
     ASSERT_TRUE(card("cse_a")) << "its reminder keeps it";
@@ -274,7 +276,7 @@ TEST_F(CoworkCloudTest, whenTheDesktopAppQuitsTheListEmptiesAndHeldCardsRest) {
     // Cowork off: the archived card keeps its place and loses its reminder.
     fixture.store->sessions().at("cowork:cse_a").archived = true;
     fixture.setSource("cowork", false);
-    fixture.store->integrateCoworkCloudTasks(fixture.now);
+    fixture.store->claudeApp().cowork().integrateCoworkCloudTasks(fixture.now);
     ASSERT_TRUE(card("cse_a"));
     EXPECT_FALSE(card("cse_a")->reminderIsSet());
 }

@@ -1,4 +1,5 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"

@@ -1,5 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Rotation/Rotation.h"
@@ -21,7 +23,7 @@ public:
     }
     bool unarchiveCard(const std::string& sessionId) override { return store.unarchiveCard(sessionId); }
     void removeArchivedCard(const std::string& sessionId) override {
-        store.removeArchivedCard(sessionId, [this](const std::string& id) { store.noteClaudechatConversationRemoved(id); });
+        store.removeArchivedCard(sessionId, [this](const std::string& id) { store.claudeApp().claudechat().noteClaudechatConversationRemoved(id); });
     }
     void noteCardRestored(const std::string& sessionId) override {
         store.liveness().noteAppCardRestored(sessionId, store.now());

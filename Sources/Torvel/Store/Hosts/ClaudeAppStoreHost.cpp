@@ -1,6 +1,8 @@
 #include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 
 #include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/ClaudeApp/CoworkCards.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Installer/ConfigInstaller.h"
@@ -67,10 +69,12 @@ bool ClaudeAppStoreHost::appCardRestoreGraceHolds(const std::string& sessionId, 
 }
 
 void ClaudeAppStoreHost::noteAppTurnEnded(const std::string& sessionId, AgentActivity before) {
-    store.noteAppTurnEnded(sessionId, before);
+    store.claudeApp().noteAppTurnEnded(sessionId, before);
 }
 
 TimePoint ClaudeAppStoreHost::now() const { return store.now(); }
+
+StoreCards& ClaudeAppStoreHost::cards() { return store.cards(); }
 
 bool ClaudeAppStoreHost::chatsEnabled() const { return ConfigInstaller::isSwitchedOn("claudechat"); }
 
@@ -109,7 +113,7 @@ std::vector<CoworkAuditSessionHandle> ClaudeAppStoreHost::liveAuditSessions(Time
 void ClaudeAppStoreHost::coworkCloudDiagnostics(const std::string& line) { ClaudeApp::coworkCloudDiagnosticsSink(line); }
 
 void ClaudeAppStoreHost::refreshClaudeBlindNotice() {
-    store.refreshClaudeBlindNotice(store.claudeDesktopRunning(), chatsEnabled(), coworkEnabled());
+    store.claudeApp().refreshClaudeBlindNotice(store.claudeDesktopRunning(), chatsEnabled(), coworkEnabled());
 }
 
 void ClaudeAppStoreHost::settlePanelOrganizationMigrationIfReady() {
@@ -134,7 +138,7 @@ void ClaudeAppStoreHost::noteGroupCloseHostGone(const std::string& bundleId) {
 }
 
 void ClaudeAppStoreHost::deliverClaudeWindowReport(const ClaudeWindowReport& report) {
-    store.applyClaudeWindowReport(report, store.now());
+    store.claudeApp().applyClaudeWindowReport(report, store.now());
 }
 
 void ClaudeAppStoreHost::claudeBlindNoticeShownChanged() { store.announce(StoreChange::claudeBlindNoticeShown); }

@@ -27,6 +27,7 @@ public:
     bool appCardRestoreGraceHolds(const std::string& sessionId, TimePoint now, double window) const override;
     void noteAppTurnEnded(const std::string& sessionId, AgentActivity before) override;
     TimePoint now() const override;
+    StoreCards& cards() override;
 
     // The chat cards.
     bool chatsEnabled() const override;

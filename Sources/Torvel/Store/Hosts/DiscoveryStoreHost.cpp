@@ -3,6 +3,8 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/ClaudeApp/CoworkCards.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexSubsessionRouting.h"
 #include "Torvel/Discovery/Discovery.h"
@@ -111,7 +113,7 @@ public:
     explicit StoreCoworkPresenceHost(StoreCore& store) : store(store) {}
 
     bool coworkEnabled() const override { return DiscoveryFinders::coworkEnabled(); }
-    int integrateCoworkAuditSessions(bool vmOpen) override { return store.integrateCoworkAuditSessions(vmOpen); }
+    int integrateCoworkAuditSessions(bool vmOpen) override { return store.claudeApp().cowork().integrateCoworkAuditSessions(vmOpen); }
     bool hasCard(const std::string& key) const override { return store.sessionMap().contains(key); }
     void removeEndedSession(const std::string& key) override { store.removeSession(key, StatusRemovalReason::sessionEnded); }
     void integrateDiscovered(const std::vector<DiscoveredSession>& records) override {
@@ -136,7 +138,7 @@ public:
     std::shared_ptr<const CoworkVMProbe> coworkVMProbe() const override { return ClaudeApp::coworkVMProbe; }
 
     DiscoveryFollowUps& followUps() override { return store.discoveryFollowUps(); }
-    void integrateClaudechatPresence() override { store.integrateClaudechatPresence(); }
+    void integrateClaudechatPresence() override { store.claudeApp().storeReads().integrateClaudechatPresence(); }
     void discoveryScanLanded() override { store.panelOrganization().discoveryScanLanded(); }
     void refreshLimitsIfDue(bool force) override { store.usage().refreshLimitsIfDue(force); }
 };

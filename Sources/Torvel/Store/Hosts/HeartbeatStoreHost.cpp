@@ -1,5 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Liveness/HeartbeatHost.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Store/StoreCore.h"
@@ -20,11 +22,11 @@ public:
         store.applyTurnEnd(sessionId, interrupted);
     }
 
-    bool claudeStoreSignedOut() const override { return store.claudeStoreSignedOut(); }
+    bool claudeStoreSignedOut() const override { return store.claudeApp().storeReads().claudeStoreSignedOut; }
     void setClaudeDesktopRunning(bool running) override { store.setClaudeDesktopRunning(running); }
     void setIdlePanelReason(IdlePanelReason reason) override { store.setIdlePanelReason(reason); }
     void refreshClaudeBlindNotice(bool claudeRunning, bool chatsOn, bool coworkOn) override {
-        store.refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);
+        store.claudeApp().refreshClaudeBlindNotice(claudeRunning, chatsOn, coworkOn);
     }
 };
 

@@ -1,5 +1,8 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "Torvel/Herdr/HerdrRosters.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/Liveness.h"
@@ -39,9 +42,9 @@ public:
         if (!store.herdrWitness().herdrRosters) return nullptr;
         return [this](const std::string& label) { return store.herdrWitness().herdrRosters->workspaceRoster.workspaceID(label); };
     }
-    bool claudeStoreSignedOut() const override { return store.claudeStoreSignedOut(); }
+    bool claudeStoreSignedOut() const override { return store.claudeApp().storeReads().claudeStoreSignedOut; }
     const std::map<std::string, PromptKind>& claudechatKnownNotShown() const override {
-        return store.claudechatKnownNotShown();
+        return store.claudeApp().claudechat().claudechatKnownNotShown;
     }
     std::vector<std::pair<std::string, SweptSession>> standingSweptSessions() const override {
         return store.liveness().pieces().swept->standingSweptSessions();
