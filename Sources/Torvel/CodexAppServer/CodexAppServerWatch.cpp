@@ -83,30 +83,33 @@ std::vector<std::string> CodexAppServerWatch::runningBundleURLs() const {
 // ----- arming
 
 void CodexAppServerWatch::startCodexAppServerWatcher() {
-    armCodexAppServerEnablementObserver();
-    if (!host.codexEnabled()) return;
-    host.armHookTrust();
-    if (observers) return;
+    // One store operation, so what the arming touched is announced once.
+    host.asStoreOperation([this] {
+        armCodexAppServerEnablementObserver();
+        if (!host.codexEnabled()) return;
+        host.armHookTrust();
+        if (observers) return;
 
-    const std::function<void(std::function<void()>)> run = later();
-    ApplicationLifecycleFeed::Subscription launches =
-        applicationLifecycleFeed->observeLaunches([this, run](const ApplicationLifecycleFeed::RunningApplication& app) {
-            if (app.bundleId != desktopAppBundleId()) return;
-            run([this] { startCodexAppServerClientIfPossible(); });
-        });
-    ApplicationLifecycleFeed::Subscription terminations =
-        applicationLifecycleFeed->observeTerminations([this, run](const std::string& bundleId) {
-            if (bundleId != desktopAppBundleId()) return;
-            run([this] { handleCodexAppTerminated(); });
-        });
-    observers.emplace(std::move(launches), std::move(terminations));
+        const std::function<void(std::function<void()>)> run = later();
+        ApplicationLifecycleFeed::Subscription launches =
+            applicationLifecycleFeed->observeLaunches([this, run](const ApplicationLifecycleFeed::RunningApplication& app) {
+                if (app.bundleId != desktopAppBundleId()) return;
+                run([this] { startCodexAppServerClientIfPossible(); });
+            });
+        ApplicationLifecycleFeed::Subscription terminations =
+            applicationLifecycleFeed->observeTerminations([this, run](const std::string& bundleId) {
+                if (bundleId != desktopAppBundleId()) return;
+                run([this] { handleCodexAppTerminated(); });
+            });
+        observers.emplace(std::move(launches), std::move(terminations));
 
-    const auto running = applicationLifecycleFeed->runningApplications();
-    if (!running) return;
-    const bool desktopAppRuns = std::any_of(running->begin(), running->end(), [](const auto& application) {
-        return application.bundleId == desktopAppBundleId();
+        const auto running = applicationLifecycleFeed->runningApplications();
+        if (!running) return;
+        const bool desktopAppRuns = std::any_of(running->begin(), running->end(), [](const auto& application) {
+            return application.bundleId == desktopAppBundleId();
+        });
+        if (desktopAppRuns) startCodexAppServerClientIfPossible();
     });
-    if (desktopAppRuns) startCodexAppServerClientIfPossible();
 }
 
 void CodexAppServerWatch::armCodexAppServerEnablementObserver() {
@@ -204,9 +207,11 @@ void CodexAppServerWatch::handleCodexAppTerminated() {
 }
 
 void CodexAppServerWatch::disarmCodexAppServerWatcher(StatusRemovalReason reason) {
-    host.disarmHookTrust();
-    observers.reset();
-    stopCodexAppServerClient(reason);
+    host.asStoreOperation([this, reason] {
+        host.disarmHookTrust();
+        observers.reset();
+        stopCodexAppServerClient(reason);
+    });
 }
 
 void CodexAppServerWatch::stopCodexAppServerClient(StatusRemovalReason reason) {

@@ -2,6 +2,7 @@
 
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -59,16 +60,16 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
         };
     }
     if (!outside.storeWatchers.startCodexAppServerWatcher) {
-        outside.storeWatchers.startCodexAppServerWatcher = [made] { made->startCodexAppServerWatcher(); };
+        outside.storeWatchers.startCodexAppServerWatcher = [made] { made->codexAppServer().startCodexAppServerWatcher(); };
     }
     if (!outside.storeWatchers.disarmCodexAppServerWatcher) {
         outside.storeWatchers.disarmCodexAppServerWatcher = [made](StatusRemovalReason reason) {
-            made->disarmCodexAppServerWatcher(reason);
+            made->codexAppServer().disarmCodexAppServerWatcher(reason);
         };
     }
     if (!outside.storeWatchers.removeCodexAppServerEnablementObserver) {
         outside.storeWatchers.removeCodexAppServerEnablementObserver = [made] {
-            made->removeCodexAppServerEnablementObserver();
+            made->codexAppServer().removeCodexAppServerEnablementObserver();
         };
     }
     if (!outside.storeWatchers.shutdownClaudeWindowObserver) {

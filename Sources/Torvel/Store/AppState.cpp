@@ -89,10 +89,10 @@ StoreCore::StoreCore(AppState& store, std::function<TimePoint()> statusClock,
     claudeAppHost = std::make_unique<ClaudeAppStoreHost>(store);
     claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
     liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
-        return chatGPTAppQuitKeepsCard(sessionId);
+        return codexAppServer().chatGPTAppQuitKeepsCard(sessionId);
     };
     liveness().pieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
-        restChatGPTAppCardPastItsQuit(sessionId);
+        codexAppServer().restChatGPTAppCardPastItsQuit(sessionId);
     };
     usageHost = std::make_unique<UsageStoreHost>(store);
     usageComponent = std::make_unique<UsageState>(*usageHost, UsageSelectionStore{SettingsStore::defaults()});

@@ -40,7 +40,6 @@ class ClaudeApp;
 class ClaudeAppHost;
 class ClaudeChildTasks;
 class ClaudeTwinFold;
-struct CodexAppFileManager;
 class CodexCLIQuestionsController;
 class CodexCLIQuestionsHost;
 class CodexAppServerWatch;
@@ -283,16 +282,6 @@ public:
     // controller on the first call, points `codexCLIQuestionsController` at it and follows the
     // switch every time.
     CodexCLIQuestionsController& startCodexCLIQuestions();
-    void startCodexAppServerWatcher();
-    void disarmCodexAppServerWatcher(StatusRemovalReason reason);
-    void removeCodexAppServerEnablementObserver();
-    bool chatGPTAppQuitKeepsCard(const std::string& sessionId) const;
-    void restChatGPTAppCardPastItsQuit(const std::string& sessionId);
-    static std::vector<std::string> codexAppServerExecutableCandidates(const std::string& inBundle,
-                                                                       const CodexAppFileManager& fileManager);
-    static bool codexAppOwnsCard(const SessionSnapshot& card);
-    // Whether the card's wait is answered in the desktop app.
-    bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const;
     // Whether a Codex CLI question's card says that answering here lets Codex go on in the background.
     bool codexQuestionOffersBackgroundNote(const std::string& promptId) const;
     // The name the card shows for the session; none for a missing session, or for one whose card

@@ -185,10 +185,10 @@ TEST_F(CodexAppServerQuestionsTest, theDesktopAppAnswersAWaitOnlyForItsOwnCodexC
     SessionSnapshot& terminal = fixture.addCard("term");
     terminal.source = "codex";
     terminal.termBundleId = "com.example.terminal";
-    EXPECT_TRUE(fixture.store->codexWaitIsAnsweredInChatGPT("r"));
-    EXPECT_FALSE(fixture.store->codexWaitIsAnsweredInChatGPT("claude-card"));
-    EXPECT_FALSE(fixture.store->codexWaitIsAnsweredInChatGPT("term"));
-    EXPECT_FALSE(fixture.store->codexWaitIsAnsweredInChatGPT("nobody"));
+    EXPECT_TRUE(fixture.store->codexAppServer().codexWaitIsAnsweredInChatGPT("r"));
+    EXPECT_FALSE(fixture.store->codexAppServer().codexWaitIsAnsweredInChatGPT("claude-card"));
+    EXPECT_FALSE(fixture.store->codexAppServer().codexWaitIsAnsweredInChatGPT("term"));
+    EXPECT_FALSE(fixture.store->codexAppServer().codexWaitIsAnsweredInChatGPT("nobody"));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
         watch().applicationLifecycleFeed = &feed;
         watch().fallbackPathsOverride = std::vector<std::string>{};
     }
-    ~CodexAppServerWatchTest() override { fixture.store->disarmCodexAppServerWatcher(StatusRemovalReason::sessionEnded); }
+    ~CodexAppServerWatchTest() override { fixture.store->codexAppServer().disarmCodexAppServerWatcher(StatusRemovalReason::sessionEnded); }
 
     CodexAppServerWatch& watch() { return fixture.store->codexAppServer(); }
     void switchCodex(bool on) { fixture.environment.settings->set(on, "cli_enabled_codex"); }
@@ -57,7 +57,7 @@ protected:
 TEST_F(CodexAppServerWatchTest, withCodexOffOnlyTheSwitchIsWatchedUntilItIsTurnedOn) {
     CodexAppTestBundle bundle;
     feed.alreadyRunning(desktopApp, bundle.path());
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     EXPECT_TRUE(watch().enablementObserved());
     EXPECT_FALSE(watch().watchingApplications());
     EXPECT_EQ(feed.launchSubscribers(), 0);
@@ -80,7 +80,7 @@ TEST_F(CodexAppServerWatchTest, withCodexOffOnlyTheSwitchIsWatchedUntilItIsTurne
 TEST_F(CodexAppServerWatchTest, onlyALaunchOfTheDesktopAppStartsTheChild) {
     switchCodex(true);
     CodexAppTestBundle bundle;
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     EXPECT_TRUE(watch().watchingApplications());
     EXPECT_FALSE(watch().codexAppServerClient()) << "the desktop app does not run";
 
@@ -90,7 +90,7 @@ TEST_F(CodexAppServerWatchTest, onlyALaunchOfTheDesktopAppStartsTheChild) {
 
     feed.launch(desktopApp, bundle.path());
     ASSERT_TRUE(connected());
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     EXPECT_EQ(feed.launchSubscribers(), 1) << "a second start while watching registers nothing";
 }
 
@@ -99,7 +99,7 @@ TEST_F(CodexAppServerWatchTest, aLaunchedDesktopAppsThreadsBecomeCardsAndItsQuit
     CodexAppTestBundle bundle(
         {"--before", R"({"jsonrpc":"2.0","method":"thread/started","params":{"thread":{"id":"t9","name":"From the app"}}})",
          "--result", R"(thread/list={"data":[{"id":"t9","cwd":"/work/app"}]})"});
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     feed.launch(desktopApp, bundle.path());
     ASSERT_TRUE(runEventLoopUntil([&] {
         const auto found = fixture.store->sessionMap().find("codexapp:t9");
@@ -119,7 +119,7 @@ TEST_F(CodexAppServerWatchTest, theChildsExitEndsTheAppCardsButTerminalOnesAndNo
     SessionSnapshot& terminal = appCard("codexapp:t2");
     terminal.codexTerminalHook = true;
     terminal.termBundleId.reset();
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     feed.launch(desktopApp, bundle.path());
 
     // The inventory's first list, right after the handshake, makes the stand-in exit.
@@ -141,7 +141,7 @@ TEST_F(CodexAppServerWatchTest, aChildThatCannotStartLeavesNoClient) {
     std::ofstream(program) << "no program at all";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     watch().fallbackPathsOverride = std::vector<std::string>{program};
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     feed.launch(desktopApp);
     testing::runEventLoopFor(0.05);
     EXPECT_FALSE(watch().codexAppServerClient());
@@ -155,12 +155,12 @@ TEST_F(CodexAppServerWatchTest, theDesktopAppsQuitRestsWorkingReminderCardsAndEn
     appCard("codexapp:reminded", true, AgentActivity::working);
     appCard("adopted", false, AgentActivity::working);
     appCard("adopted-reminded", true, AgentActivity::idle);
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     feed.launch(desktopApp, bundle.path());
     ASSERT_TRUE(connected());
 
-    EXPECT_TRUE(fixture.store->chatGPTAppQuitKeepsCard("codexapp:reminded"));
-    EXPECT_FALSE(fixture.store->chatGPTAppQuitKeepsCard("codexapp:plain"));
+    EXPECT_TRUE(fixture.store->codexAppServer().chatGPTAppQuitKeepsCard("codexapp:reminded"));
+    EXPECT_FALSE(fixture.store->codexAppServer().chatGPTAppQuitKeepsCard("codexapp:plain"));
     feed.terminate(desktopApp);
     ASSERT_TRUE(runEventLoopUntil([&] { return !watch().codexAppServerClient(); }));
     EXPECT_TRUE(gone("codexapp:plain"));
@@ -179,7 +179,7 @@ TEST_F(CodexAppServerWatchTest, turningCodexOffWithdrawsAppCardsAndAdoptedRemind
     appCard("codexapp:t1");
     appCard("adopted-reminded", true);
     appCard("adopted");
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     switchCodex(false);
     ASSERT_TRUE(runEventLoopUntil([&] { return !watch().watchingApplications(); }));
     EXPECT_TRUE(gone("codexapp:t1"));
@@ -192,7 +192,7 @@ TEST_F(CodexAppServerWatchTest, onThisDesktopNoDesktopAppIsEverSeenSoTheWatcherO
     switchCodex(true);
     watch().applicationLifecycleFeed = &ApplicationLifecycleFeed::system();
     watch().fallbackPathsOverride.reset();
-    fixture.store->startCodexAppServerWatcher();
+    fixture.store->codexAppServer().startCodexAppServerWatcher();
     testing::runEventLoopFor(0.05);
     EXPECT_TRUE(watch().watchingApplications());
     EXPECT_FALSE(watch().codexAppServerClient());

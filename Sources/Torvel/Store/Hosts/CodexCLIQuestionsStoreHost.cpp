@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
@@ -23,7 +24,7 @@ void CodexCLIQuestionsStoreHost::setCodexQuestionHeader(const std::string& sessi
 
 bool CodexCLIQuestionsStoreHost::codexAppOwnsCard(const std::string& sessionId) const {
     const auto card = store.sessionMap().find(sessionId);
-    return card != store.sessionMap().end() && StoreCore::codexAppOwnsCard(card->second);
+    return card != store.sessionMap().end() && CodexAppServerWatch::codexAppOwnsCard(card->second);
 }
 
 void CodexCLIQuestionsStoreHost::promptInput(const StatusInput& input, const std::string& sessionId) {

@@ -47,7 +47,7 @@ public:
         return store->codexAppServer().answerUndelivered(promptId);
     }
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
-        return store->codexWaitIsAnsweredInChatGPT(sessionId);
+        return store->codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
     }
     bool codexQuestionOffersBackgroundNote(const std::string& promptId) const override {
         return store->codexQuestionOffersBackgroundNote(promptId);

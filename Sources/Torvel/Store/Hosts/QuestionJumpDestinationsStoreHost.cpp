@@ -1,6 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Records/Records.h"
@@ -19,7 +20,7 @@ public:
         return store.claudeAgentListCards().canJumpFromNativeListCard(sessionId);
     }
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
-        return store.codexWaitIsAnsweredInChatGPT(sessionId);
+        return store.codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
     }
     std::optional<std::string> visiblePromptId(const IslandSurface& on) const override {
         return store.pendingAsks().visiblePromptId(on);

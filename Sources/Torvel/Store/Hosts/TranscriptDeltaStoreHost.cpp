@@ -1,5 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
@@ -25,7 +26,7 @@ public:
     CodexCLIQuestionsController* codexCLIQuestions() override { return store.services().codexCLIQuestionsController; }
     const SoundPlayer& soundPlayer() const override { return store.services().soundPlayer; }
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
-        return store.codexWaitIsAnsweredInChatGPT(sessionId);
+        return store.codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
     }
     void driverLog(const std::string& text, StatusDriverLogCategory category) override {
         store.driverLog(text, category);
