@@ -12,8 +12,23 @@
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Rotation/Rotation.h"
 
 namespace torvel {
+
+namespace {
+
+QString text(const std::optional<std::string>& value) {
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+QStringList textList(const auto& values) {
+    QStringList list;
+    for (const std::string& value : values) list.push_back(QString::fromStdString(value));
+    return list;
+}
+
+} // namespace
 
 // The views' forms of the components' work: Qt strings in and out, and nothing decided here.
 
@@ -103,5 +118,62 @@ void AppState::dismissClaudeBlindNotice() { claudeApp().dismissClaudeBlindNotice
 bool AppState::claudeBlindNoticeShownForViews() const { return claudeApp().claudeBlindNoticeShown(); }
 
 bool AppState::claudeBlindNoticeDismissedForViews() const { return claudeApp().claudeBlindNoticeDismissed(); }
+
+// The topics announce their own changes; the views bind to the store's signals.
+void AppState::connectTopicSignals() {
+    connect(&completions().queue(), &CompletionQueue::queueChanged, this, &AppState::completionQueueChanged);
+    connect(&completions().queue(), &CompletionQueue::glanceActiveChanged, this, &AppState::glanceCompletionActiveChanged);
+    connect(&completions().queue(), &CompletionQueue::hasBeenEnteredChanged, this, &AppState::completionHasBeenEnteredChanged);
+    connect(&completions().queue(), &CompletionQueue::deferCollapseOnMouseLeaveChanged, this,
+            &AppState::deferCollapseOnMouseLeaveChanged);
+    connect(&completions().queue(), &CompletionQueue::deadlineHeldByPopoverChanged, this,
+            &AppState::completionDeadlineHeldByPopoverChanged);
+    connect(&completions().queue(), &CompletionQueue::deadlineReached, this,
+            [this] { completions().showNextCompletionOrCollapse(); });
+    connect(&popovers().holds(), &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
+    connect(&popovers().holds(), &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
+    connect(&records().jumps(), &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
+    connect(&rotation().islandRotation(), &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
+    connect(&rotation().islandRotation(), &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
+}
+
+// ----- view accessors
+
+QString AppState::activeSessionIdForViews() const { return text(activeSessionIdValue); }
+
+QString AppState::engagedPromptIdForViews() const { return text(engagedPromptIdValue); }
+
+QString AppState::surfaceKindForViews() const {
+    switch (surfaceValue.kind()) {
+    case IslandSurface::Kind::approvalCard: return QStringLiteral("approvalCard");
+    case IslandSurface::Kind::questionCard: return QStringLiteral("questionCard");
+    case IslandSurface::Kind::completionCard: return QStringLiteral("completionCard");
+    case IslandSurface::Kind::collapsed: return QStringLiteral("collapsed");
+    case IslandSurface::Kind::sessionList: return QStringLiteral("sessionList");
+    }
+    return QStringLiteral("collapsed");
+}
+
+QString AppState::surfaceSessionIdForViews() const { return text(surfaceValue.sessionId()); }
+
+QStringList AppState::dismissedPermissionSessionIdsForViews() const {
+    return textList(dismissedPermissionSessionIdsValue);
+}
+
+QStringList AppState::completionQueueForViews() const { return textList(completions().completionQueue()); }
+
+QString AppState::statusForViews() const {
+    const std::string_view raw = rawValue(status());
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+QString AppState::primarySourceForViews() const { return QString::fromStdString(primarySource()); }
+
+QStringList AppState::focusFinishingSessionIdsForViews() const { return textList(focusFinishingSessionIds()); }
+
+QString AppState::rotatingSessionIdForViews() const { return text(rotation().rotatingSessionId()); }
+
+int AppState::pillClockTickForViews() const { return rotation().pillClockTick(); }
 
 } // namespace torvel

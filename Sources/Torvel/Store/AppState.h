@@ -205,7 +205,7 @@ Q_SIGNALS:
     void pillClockTickChanged();
 
 private:
-    // ----- topic signals (AppState.cpp)
+    // ----- topic signals (AppState+Views.cpp)
     void connectTopicSignals();
 
     std::unique_ptr<SessionListModel> sessionListModel;

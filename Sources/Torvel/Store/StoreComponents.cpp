@@ -1,10 +1,42 @@
 #include "Torvel/Store/StoreComponents.h"
 
-#include "Torvel/Store/StoreCore.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeAppHost.h"
+#include "Torvel/ClaudeApp/ClaudeStoreReads.h"
+#include "Torvel/Codex/CodexCLIQuestionsController.h"
+#include "Torvel/Codex/CodexCLIQuestionsHost.h"
+#include "Torvel/Creatures/CreatureSeatFacts.h"
+#include "Torvel/Installer/CursorYoloMode.h"
+#include "Torvel/Organization/PanelProjectRuntime.h"
+#include "Torvel/Persistence/SessionPersistence.h"
+#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
 #include "Torvel/Store/Hosts/SettleSoundsStoreHost.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
+#include "Torvel/Store/Hosts/UsageStoreHost.h"
+#include "Torvel/Store/StoreCore.h"
+#include "Torvel/Usage/UsageState.h"
+#include "TorvelCore/Session/SessionNameStore.h"
+#include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Support/TorvelHome.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
 
 namespace torvel {
+
+namespace {
+
+// A pid that exists, ours or another user's.
+bool processIsAlive(std::int32_t pid) {
+    if (pid <= 0) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+} // namespace
 
 StoreComponents::StoreComponents(StoreCore& store)
     : cards(makeStoreCards(store)),
@@ -169,5 +201,113 @@ ProcessLookup& StoreCore::processLookup() { return components->processLookup; }
 const ProcessLookup& StoreCore::processLookup() const { return components->processLookup; }
 TerminalTabTitles& StoreCore::terminalTabTitles() { return components->terminalTabTitles; }
 const TerminalTabTitles& StoreCore::terminalTabTitles() const { return components->terminalTabTitles; }
+
+
+StoreCore::StoreCore(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
+                     std::shared_ptr<UserDefaults> organizationDefaults)
+    : AppStateSharedState(std::move(statusClock), std::move(doneRecordLog)),
+      components(std::make_unique<StoreComponents>(*this)),
+      groupCloseProcessIsAlive(processIsAlive),
+      detectCursorYoloMode([] { return CursorYoloMode::detect(TorvelHome::current().path); }),
+      codexCLIQuestionsHost(makeCodexCLIQuestionsHost()) {
+    liveness().install();
+    services().liveness.hiddenSessionIds = [this](const Sessions& sessions) {
+        return hiddenSessions().hiddenByVisibilityRules(sessions);
+    };
+    services().liveness.hidesSession = [this](const Sessions& sessions, const std::string& sessionId, const SessionSnapshot& card) {
+        return hiddenSessions().hiddenByVisibilityRules(sessions, sessionId, card);
+    };
+    panelOrganization().makePanelProjectRuntime(std::move(organizationDefaults));
+    placement().makeArrangement();
+    doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
+    doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
+    claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
+    claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
+    liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
+        return codexAppServer().chatGPTAppQuitKeepsCard(sessionId);
+    };
+    liveness().pieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
+        codexAppServer().restChatGPTAppCardPastItsQuit(sessionId);
+    };
+    usageHost = std::make_unique<UsageStoreHost>(*this);
+    usageComponent = std::make_unique<UsageState>(*usageHost, UsageSelectionStore{SettingsStore::defaults()});
+    usageComponent->usageAskAppIsActive = [] {
+        const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        return app && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
+    doneObservers.observeSettleTransitions = [this] { settleSounds().observeSettleTransitions(); };
+    doneObservers.observeFailurePins = [this] { settleSounds().observeFailurePins(); };
+    observeNeedsYouShortcut = [this] { needsYouShortcut().observeNeedsYouShortcut(); };
+}
+
+StoreCore::~StoreCore() = default;
+
+// ----- lifecycle
+
+void StoreCore::startSessionDiscovery() {
+    // Names left unset for 30 days go before the saved cards come back to claim them.
+    SessionNameStore::prune(now(), *SettingsStore::defaults());
+    ObservationBatch batch(*this);
+    manualDone().persistsDoneDecisions = true;
+    heartbeat().startCleanupTimer();
+    herdrWitness().startWitnessSubscriber();
+    PanelOrganization& organization = panelOrganization();
+    PanelProjectRuntime& projects = organization.panelProjectRuntime();
+    projects.enabled = true;
+    projects.savesSessions = true;
+    projects.readsChanged = true;
+    const SessionPersistence::LoadReading saved = SessionPersistence::loadReading(statusEngine().clock());
+    restore().restoreSessions(saved.records);
+    // Session and pane rules go with their cards only when the restored cards are all there were:
+    // a missing or unreadable file would take every session rule with it.
+    if (saved.readWhole) {
+        std::set<std::string> restored;
+        std::set<std::string> panes;
+        for (const PersistedSession& record : saved.records) {
+            const auto found = sessionMap().find(record.sessionId);
+            if (found == sessionMap().end()) continue;
+            restored.insert(record.sessionId);
+            if (auto pane = CreatureSeatFacts::paneKey(found->second)) {
+                panes.insert(std::move(*pane));
+            }
+        }
+        if (sharesProcessState()) creatureSeats.pruneRules(restored, panes, now());
+    }
+    projects.migrationRequested = true;
+    organization.settlePanelOrganizationMigrationIfReady();
+    services().liveness.pruneSweptSessions();
+    claudeAgentListCards().startClaudeAgentListDiscovery();
+    discovery().service.requestScan();
+    if (discovery().service.landsAtOnce) organization.discoveryScanLanded();
+    discovery().service.startProjectsWatcher();
+    const QPointer<QObject> alive(&context());
+    organization.herdrWorkspaces.fetchLabels([this, alive](bool fetched) {
+        if (!alive) return;
+        panelOrganization().panelProjectRuntime().workspaceSettled = true;
+        if (fetched) panelOrganization().refreshPanelProjectAffinity();
+        panelOrganization().settlePanelOrganizationMigrationIfReady();
+    });
+    // Whether the desktop app runs is known from launch on, so the migration never waits for it.
+    heartbeat().refreshClaudeDesktopPresence();
+    organization.settlePanelOrganizationMigrationIfReady();
+    refreshDerivedState(statusEngine().clock()());
+}
+
+void StoreCore::stopSessionDiscovery() {
+    claudeAgentListCards().stopClaudeAgentListDiscovery();
+    usage().stopUsage();
+    claudeApp().storeReads().cancel();
+    claudeApp().shutdownClaudeWindowObserver();
+    // A scan still running is dropped: its finds never land after the stop.
+    if (discovery().discoveryScanner) discovery().discoveryScanner->cancel();
+    if (discovery().coworkPresence) discovery().coworkPresence->cancel();
+    discovery().service.tearDownProjectsWatcher();
+    herdrWitness().stopWitnessSubscriber();
+    heartbeat().stopCleanupTimer();
+    saveTimer.reset();
+    saveDebounce.reset();
+    rotation().stopPillClock();
+    for (const auto& [sessionId, session] : std::map(sessionStore)) services().liveness.stopMonitor(sessionId);
+}
 
 } // namespace torvel

@@ -234,7 +234,7 @@ public:
     HerdrWitness& herdrWitness();
     const HerdrWitness& herdrWitness() const;
 
-    // ===== State and lifecycle (AppState.cpp, AppState+Persistence.cpp) =====
+    // ===== State and lifecycle (StoreComponents.cpp, AppState.cpp, AppState+Persistence.cpp) =====
 
     static constexpr std::size_t maxRecentHookEvents = DiagnosticHookEvent::maxRecentHookEvents;
     static constexpr int saveDebounceMilliseconds = 2000;
@@ -308,8 +308,8 @@ public:
     const UsageState& usage() const { return *usageComponent; }
 
 protected:
-    // `store` is the observable store being made over this plain side.
-    StoreCore(AppState& store, std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
+    // Made by the observable store, as the plain side under it.
+    StoreCore(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
               std::shared_ptr<UserDefaults> organizationDefaults);
     ~StoreCore();
 
