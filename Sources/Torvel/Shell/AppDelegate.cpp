@@ -1,8 +1,5 @@
 #include "Torvel/Shell/AppDelegate.h"
 
-#include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Diagnostics/DiagnosticsExporter.h"
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Herdr/HerdrWitness.h"
@@ -47,34 +44,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     store->sessionNames().herdrTabs.renameTab = HerdrTabRename::rename;
     store->discovery().installSessionDiscovery();
     store->herdrWitness().installHerdrRosters();
-    AppState* made = store.get();
-    if (!outside.storeWatchers.startHostAppTerminationWatch) {
-        outside.storeWatchers.startHostAppTerminationWatch = [made] { made->claudeApp().startHostAppTerminationWatch(); };
-    }
-    if (!outside.storeWatchers.startCodexCLIQuestions) {
-        outside.storeWatchers.startCodexCLIQuestions = [made] { made->startCodexCLIQuestions(); };
-    }
-    if (!outside.storeWatchers.shutdownCodexCLIQuestions) {
-        outside.storeWatchers.shutdownCodexCLIQuestions = [made] {
-            if (made->services().codexCLIQuestionsController) made->services().codexCLIQuestionsController->shutdown();
-        };
-    }
-    if (!outside.storeWatchers.startCodexAppServerWatcher) {
-        outside.storeWatchers.startCodexAppServerWatcher = [made] { made->codexAppServer().startCodexAppServerWatcher(); };
-    }
-    if (!outside.storeWatchers.disarmCodexAppServerWatcher) {
-        outside.storeWatchers.disarmCodexAppServerWatcher = [made](StatusRemovalReason reason) {
-            made->codexAppServer().disarmCodexAppServerWatcher(reason);
-        };
-    }
-    if (!outside.storeWatchers.removeCodexAppServerEnablementObserver) {
-        outside.storeWatchers.removeCodexAppServerEnablementObserver = [made] {
-            made->codexAppServer().removeCodexAppServerEnablementObserver();
-        };
-    }
-    if (!outside.storeWatchers.shutdownClaudeWindowObserver) {
-        outside.storeWatchers.shutdownClaudeWindowObserver = [made] { made->claudeApp().shutdownClaudeWindowObserver(); };
-    }
+    outside.storeWatchers.fillUnsetFrom(store->ownWatchers());
     // The list's cards are made by its views, so they take the app's presenter from the list.
     JumpPresenter::useForTheApp(outside.jumpPresenter);
 }

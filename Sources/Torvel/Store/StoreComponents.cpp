@@ -14,6 +14,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 #include "Torvel/Store/Hosts/UsageStoreHost.h"
 #include "Torvel/Store/StoreCore.h"
+#include "Torvel/Store/StoreWatchers.h"
 #include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Session/SessionNameStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -308,6 +309,22 @@ void StoreCore::stopSessionDiscovery() {
     saveDebounce.reset();
     rotation().stopPillClock();
     for (const auto& [sessionId, session] : std::map(sessionStore)) services().liveness.stopMonitor(sessionId);
+}
+
+StoreWatchers StoreCore::ownWatchers() {
+    StoreWatchers own;
+    own.startHostAppTerminationWatch = [this] { claudeApp().startHostAppTerminationWatch(); };
+    own.shutdownClaudeWindowObserver = [this] { claudeApp().shutdownClaudeWindowObserver(); };
+    own.startCodexCLIQuestions = [this] { startCodexCLIQuestions(); };
+    own.shutdownCodexCLIQuestions = [this] {
+        if (services().codexCLIQuestionsController) services().codexCLIQuestionsController->shutdown();
+    };
+    own.startCodexAppServerWatcher = [this] { codexAppServer().startCodexAppServerWatcher(); };
+    own.disarmCodexAppServerWatcher = [this](StatusRemovalReason reason) {
+        codexAppServer().disarmCodexAppServerWatcher(reason);
+    };
+    own.removeCodexAppServerEnablementObserver = [this] { codexAppServer().removeCodexAppServerEnablementObserver(); };
+    return own;
 }
 
 } // namespace torvel

@@ -72,6 +72,7 @@ class RemoteRemoval;
 class Restore;
 class Rotation;
 class StoreCards;
+struct StoreWatchers;
 struct StoreComponents;
 struct StoreServices;
 class SubagentFolding;
@@ -259,6 +260,9 @@ public:
     // Quit: stops the store's own timers and watchers; a pending save is dropped (the app saves
     // at quit itself).
     void stopSessionDiscovery();
+    // The store's own watchers of the desktop apps and Codex, which the app starts at launch and
+    // stops at quit.
+    StoreWatchers ownWatchers();
     // Saves the cards and drafts 2 s after the last call, and within 5 s of the first call that
     // found no save waiting.
     void scheduleSave();

@@ -3,6 +3,7 @@
 #include "TorvelCore/Status/StatusRemovalReason.h"
 
 #include <functional>
+#include <utility>
 
 namespace torvel {
 
@@ -22,6 +23,19 @@ struct StoreWatchers {
     std::function<void()> startHostAppTerminationWatch;
     // Stops the observer of the Claude window, if one runs; the store's own when unset.
     std::function<void()> shutdownClaudeWindowObserver;
+
+    // Takes `own`'s watcher for every slot left unset.
+    void fillUnsetFrom(StoreWatchers own) {
+        if (!startCodexAppServerWatcher) startCodexAppServerWatcher = std::move(own.startCodexAppServerWatcher);
+        if (!disarmCodexAppServerWatcher) disarmCodexAppServerWatcher = std::move(own.disarmCodexAppServerWatcher);
+        if (!removeCodexAppServerEnablementObserver) {
+            removeCodexAppServerEnablementObserver = std::move(own.removeCodexAppServerEnablementObserver);
+        }
+        if (!startCodexCLIQuestions) startCodexCLIQuestions = std::move(own.startCodexCLIQuestions);
+        if (!shutdownCodexCLIQuestions) shutdownCodexCLIQuestions = std::move(own.shutdownCodexCLIQuestions);
+        if (!startHostAppTerminationWatch) startHostAppTerminationWatch = std::move(own.startHostAppTerminationWatch);
+        if (!shutdownClaudeWindowObserver) shutdownClaudeWindowObserver = std::move(own.shutdownClaudeWindowObserver);
+    }
 };
 
 } // namespace torvel
