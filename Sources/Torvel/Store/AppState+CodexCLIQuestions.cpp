@@ -2,11 +2,14 @@
 
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
+#include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Platform/QtMainExecutor.h"
 #include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Support/PathString.h"
+
+#include <algorithm>
 
 namespace torvel {
 
@@ -28,6 +31,20 @@ CodexCLIQuestionsController& StoreCore::startCodexCLIQuestions() {
     }
     codexCLIQuestions->reconcileEnablement();
     return *codexCLIQuestions;
+}
+
+bool StoreCore::codexQuestionOffersBackgroundNote(const std::string& promptId) const {
+    if (!services().codexCLIQuestionsController) return false;
+    const std::vector<QuestionRequest>& queue = questions();
+    const auto question = std::find_if(queue.begin(), queue.end(),
+                                       [&](const QuestionRequest& each) { return each.promptId == promptId; });
+    if (question == queue.end() || !question->isCodexCLI()) return false;
+    const CodexCLIQuestionsController& controller = *services().codexCLIQuestionsController;
+    if (!controller.isInteractive(promptId) || controller.submittingPromptIDs().contains(promptId) ||
+        controller.deliveryUncertainPromptIDs().contains(promptId)) {
+        return false;
+    }
+    return !codexAppServer().codexWaitIsAnsweredInChatGPT(question->event.sessionId.value_or("default"));
 }
 
 } // namespace torvel

@@ -282,7 +282,7 @@ public:
     // The same of the card in hand (`card` is the store's own entry for `sessionId`).
     bool isHiddenCard(const std::string& sessionId, const SessionSnapshot& card) const;
 
-    // Codex CLI questions answered from the panel (Codex/AppState+CodexCLIQuestions.cpp): makes the
+    // Codex CLI questions answered from the panel (AppState+CodexCLIQuestions.cpp): makes the
     // controller on the first call, points `codexCLIQuestionsController` at it and follows the
     // switch every time.
     CodexCLIQuestionsController& startCodexCLIQuestions();
