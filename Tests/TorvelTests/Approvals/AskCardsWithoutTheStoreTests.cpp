@@ -1,7 +1,6 @@
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -16,14 +15,14 @@ using testing::AppStateTestStore;
 // request, a question's answer state, a jump's banner) must reach nothing.
 TEST(AskCardsWithoutTheStore, anApprovalCardAndItsBannerKeepStill) {
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
     fixture.addCard("s1");
     store.handlePermissionRequest(
         AppStateTestStore::event("PermissionRequest",
                                  {{"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", {{"command", "ls"}}}}),
         "p1", fixture.slot("s1"));
     if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
-    ApprovalCardModel card(store);
+    ApprovalCardModel card(fixture.appState());
     store.records().recordJumpOutcome(JumpOutcome::failed(JumpFailure::noForegroundClient()), "s1", false);
     ASSERT_TRUE(card.present());
     ASSERT_TRUE(card.jumpFailureBanner()->shown());
@@ -40,7 +39,7 @@ TEST(AskCardsWithoutTheStore, anApprovalCardAndItsBannerKeepStill) {
 
 TEST(AskCardsWithoutTheStore, aQuestionCardsAnswerStateKeepsStill) {
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
     fixture.addCard("s1").cwd = "/work/s1";
     const JSON items = JSON::array({{{"question", "Which?"}, {"options", JSON::array({{{"label", "A"}}, {{"label", "B"}}})}},
                                     {{"question", "Why?"}}});
@@ -49,7 +48,7 @@ TEST(AskCardsWithoutTheStore, aQuestionCardsAnswerStateKeepsStill) {
                                                                                {"tool_input", {{"questions", items}}}}),
                                 "q1", fixture.slot("s1"));
     store.setSurface(IslandSurface::questionCard("s1"));
-    QuestionCardModel card(store);
+    QuestionCardModel card(fixture.appState());
     card.setJumpPresenter(JumpPresenter::standIn());
     ASSERT_TRUE(card.present());
     ASSERT_TRUE(card.multiQuestion());

@@ -7,7 +7,6 @@
 #include "Support/ProgramRun.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/AccountNameStore.h"
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
@@ -82,8 +81,8 @@ protected:
     ViewHost& island() {
         if (!view) {
             NotchPanelModel::Parts parts = NotchPanelModel::productionParts(nullptr, nullptr);
-            model = std::make_unique<NotchPanelModel>(islandInputs(store), std::move(parts));
-            view = islandView(store, *model, QSize(620, 400));
+            model = std::make_unique<NotchPanelModel>(islandInputs(fixture.appState()), std::move(parts));
+            view = islandView(*fixture.appStateObject(), *model, QSize(620, 400));
         }
         return *view;
     }
@@ -99,7 +98,7 @@ protected:
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
     AccountNameStore names{fixture.environment.file("home")};
     std::unique_ptr<NotchPanelModel> model;
     std::unique_ptr<ViewHost> view;
