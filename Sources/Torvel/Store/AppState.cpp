@@ -9,6 +9,7 @@
 
 namespace torvel {
 
+// ----- the observable face
 
 AppState& StoreCore::appState() { return static_cast<AppState&>(*this); }
 const AppState& StoreCore::appState() const { return static_cast<const AppState&>(*this); }

@@ -203,6 +203,7 @@ const ProcessLookup& StoreCore::processLookup() const { return components->proce
 TerminalTabTitles& StoreCore::terminalTabTitles() { return components->terminalTabTitles; }
 const TerminalTabTitles& StoreCore::terminalTabTitles() const { return components->terminalTabTitles; }
 
+// ----- making the plain side
 
 StoreCore::StoreCore(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
                      std::shared_ptr<UserDefaults> organizationDefaults)
