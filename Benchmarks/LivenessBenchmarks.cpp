@@ -5,7 +5,7 @@
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Store/OwnedStore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "TorvelCore/Codex/CodexLiveThreadEvidence.h"
 #include "TorvelCore/Liveness/VisibilityCensus.h"
 #include "TorvelCore/Process/ProcessReader.h"
@@ -79,7 +79,7 @@ void hiddenSessionIdsOverCards(benchmark::State& state) {
         }
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(store->cardSets().hiddenSessionIds());
+        benchmark::DoNotOptimize(store->cardIdSets().hiddenSessionIds());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelCore/Intents/IntentAgentLabel.h"
@@ -14,7 +14,7 @@ namespace torvel::IntentFeed {
 
 std::vector<IntentFeedCard> feedCards(const StoreCore& store, const IntentProcessProbe& processes) {
     const std::map<std::string, std::string> keys = store.panelOrganization().panelConversationKeys();
-    const std::set<std::string> hidden = store.cardSets().hiddenSessionIds();
+    const std::set<std::string> hidden = store.cardIdSets().hiddenSessionIds();
     const PanelGroups groups = store.placement().arrangement().panelGroups(hidden);
     return IntentFeedOrder::cards(
         IntentFeedOrder::feedIds(groups), store.sessionMap(),

@@ -4,7 +4,7 @@
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Records/Records.h"
 
@@ -86,7 +86,7 @@ std::string failureSentence(const JumpFailure& failure, bool showsNames, const I
 }
 
 NextNeedsYouTarget nextNeedsYouTarget(const AppState& store) {
-    const std::vector<std::string> zone = store.placement().arrangement().panelGroups(store.cardSets().hiddenSessionIds()).pinned;
+    const std::vector<std::string> zone = store.placement().arrangement().panelGroups(store.cardIdSets().hiddenSessionIds()).pinned;
     const AppState::Sessions& sessions = store.sessionMap();
     std::vector<std::string> waiting;
     for (const std::string& id : zone) {

@@ -28,7 +28,7 @@
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/List/Drag/DragEdgeScroll.h"
 #include "TorvelCore/List/Drag/GroupMoveStore.h"
@@ -57,7 +57,7 @@ namespace {
 using namespace SessionListView;
 
 SessionListKeys::StoreReads keyReads(const AppState& store) {
-    return {store.cards(), store.placement().arrangement(), store.cardSets(), store.panelOrganization().herdrWorkspaces};
+    return {store.cards(), store.placement().arrangement(), store.cardIdSets(), store.panelOrganization().herdrWorkspaces};
 }
 
 // Every setting a rebuild reads.
@@ -335,10 +335,10 @@ void SessionListController::rebuild(bool keysTaken) {
     const AppState::Sessions& sessions = store->sessionMap();
     // The grouping's input holds the card sets the rest of the rebuild reads too.
     GroupingInput input;
-    input.sealed = store->cardSets().sealedSessionIds();
+    input.sealed = store->cardIdSets().sealedSessionIds();
     const std::set<std::string>& sealed = input.sealed;
-    const std::set<std::string> hidden = store->cardSets().hiddenSessionIds();
-    input.pending = store->cardSets().pendingSessionIds(sealed);
+    const std::set<std::string> hidden = store->cardIdSets().hiddenSessionIds();
+    input.pending = store->cardIdSets().pendingSessionIds(sealed);
     const std::set<std::string>& pending = input.pending;
     const std::set<PanelTab> visibleTabs =
         PanelTabs::visibleTabs(boolSetting(defaults, "panelChipPending", true), boolSetting(defaults, "panelChipDone", true),
@@ -481,7 +481,7 @@ void SessionListController::rebuild(bool keysTaken) {
     // The headers' moves are among these; taken once for all of them.
     const std::vector<Section> groups = groupSections();
     rowsModel.apply(rowContents(listRows(rowsInput), rest, groups, sealed, lang, rowsMemo));
-    dragController->setGroupSections(dragSections(rest, collapsed, store->cardSets().pinnedSessionIds()));
+    dragController->setGroupSections(dragSections(rest, collapsed, store->cardIdSets().pinnedSessionIds()));
 
     std::vector<ListRow> plateCards;
     if (plate) {
@@ -812,7 +812,7 @@ bool SessionListController::tabClickCombines() const {
 }
 
 QStringList SessionListController::pinnedIdsForViews() const {
-    return storeValue ? sortedIds(storeValue->cardSets().pinnedSessionIds()) : QStringList();
+    return storeValue ? sortedIds(storeValue->cardIdSets().pinnedSessionIds()) : QStringList();
 }
 
 void SessionListController::selectTabs(const QStringList& tabs) {

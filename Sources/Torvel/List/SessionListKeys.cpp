@@ -1,7 +1,7 @@
 #include "Torvel/List/SessionListKeys.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/StoreCards.h"
 
 #include <utility>

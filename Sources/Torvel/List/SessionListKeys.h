@@ -12,7 +12,7 @@
 
 namespace torvel {
 
-class CardSets;
+class CardIdSets;
 class PanelArrangement;
 class StoreCards;
 
@@ -25,7 +25,7 @@ public:
     struct StoreReads {
         const StoreCards& cards;
         const PanelArrangement& arrangement;
-        const CardSets& cardSets;
+        const CardIdSets& cardSets;
         const HerdrWorkspaceFeed& workspaces;
     };
 

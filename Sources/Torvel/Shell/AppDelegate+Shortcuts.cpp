@@ -2,7 +2,7 @@
 
 #include "Torvel/HotKeys/ShortcutBinding.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -103,7 +103,7 @@ void AppDelegate::executeShortcut(ShortcutAction action) {
         jumpTo(store->activeSessionId());
         return;
     case ShortcutAction::jumpToNextNeedsYou:
-        jumpTo(store->cardSets().nextNeedsYouSessionId());
+        jumpTo(store->cardIdSets().nextNeedsYouSessionId());
         return;
     }
 }

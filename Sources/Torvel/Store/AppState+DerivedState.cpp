@@ -91,7 +91,7 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
 
     forgetProbesOfGoneCards();
 
-    std::set<std::string> hidden = store().cardSets().hiddenSessionIds();
+    std::set<std::string> hidden = store().cardIdSets().hiddenSessionIds();
     store().services().liveness.noteTidyVisibility(hidden);
     const SessionSummary summary = followShownCards(std::move(hidden));
     store().assignObserved(summaryStatus, summary.status, &AppState::statusChanged);

@@ -134,6 +134,7 @@ CardActions& StoreCore::cardActions() { return components->cardActions; }
 const CardActions& StoreCore::cardActions() const { return components->cardActions; }
 CardSets& StoreCore::cardSets() { return components->cardSets; }
 const CardSets& StoreCore::cardSets() const { return components->cardSets; }
+const CardIdSets& StoreCore::cardIdSets() const { return components->cardSets; }
 CarriedMarks& StoreCore::carriedMarks() { return components->carriedMarks; }
 const CarriedMarks& StoreCore::carriedMarks() const { return components->carriedMarks; }
 HiddenSessions& StoreCore::hiddenSessions() { return components->hiddenSessions; }

@@ -31,6 +31,7 @@ class Archive;
 class ArchiveUndo;
 class AskIntake;
 class CardActions;
+class CardIdSets;
 class CardSets;
 class CardEngagement;
 class CarriedAsks;
@@ -154,6 +155,8 @@ public:
     const CardActions& cardActions() const;
     CardSets& cardSets();
     const CardSets& cardSets() const;
+    // The same sets as their readers see them (Store/Cards/CardIdSets.h).
+    const CardIdSets& cardIdSets() const;
     CarriedMarks& carriedMarks();
     const CarriedMarks& carriedMarks() const;
     HiddenSessions& hiddenSessions();

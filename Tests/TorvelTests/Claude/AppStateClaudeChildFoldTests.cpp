@@ -1,7 +1,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -185,7 +185,7 @@ TEST_F(AppStateClaudeChildFoldTest, aChildWithoutOneParentCardIsAHiddenOrphanOfI
     EXPECT_EQ(store.claudeChildTasks().claudeOrphanChildTasks(), (std::map<std::string, std::string>{{"child", "parent"}}));
     ASSERT_TRUE(store.sessionMap().contains("child")) << "its events go to its own card";
     EXPECT_EQ(store.claudeChildTasks().orphanChildTaskIds(), std::set<std::string>{"child"});
-    EXPECT_TRUE(store.cardSets().hiddenSessionIds().contains("child"));
+    EXPECT_TRUE(store.cardIdSets().hiddenSessionIds().contains("child"));
 
     // Once the parent is plain again, the orphan's next event folds onto it.
     store.removeSession("twin", StatusRemovalReason::cardWithdrawn);

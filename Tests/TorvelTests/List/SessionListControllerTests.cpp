@@ -7,7 +7,7 @@
 #include "Torvel/L10n/LocalizedCase.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "TorvelCore/Organization/Grouping/PanelCollapseStore.h"
 #include "TorvelCore/Organization/Grouping/PanelPinsStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -590,7 +590,7 @@ TEST_F(SessionListControllerTest, anAnsweredCardKeepsItsPlateSeatWhileItCoolsEve
     // Answered: the card works again and its status date is new.
     list.setStatuses({{"first", AgentActivity::working}}, addingSeconds(start, 10));
     EXPECT_TRUE(list.resolution.isCooling("first"));
-    EXPECT_FALSE(list.test.store->cardSets().hiddenSessionIds().contains("first"));
+    EXPECT_FALSE(list.test.store->cardIdSets().hiddenSessionIds().contains("first"));
     EXPECT_EQ(plateIds(list), (Keys{"first", "second"})) << "ordered by the snapshot it asked with";
     EXPECT_EQ(list.rowKeys(), rows) << "not in its group while it is on the plate";
     EXPECT_EQ(list.controller.plateCount(), 2);
@@ -610,15 +610,15 @@ TEST_F(SessionListControllerTest, anAnsweredCardKeepsItsPlateSeatWhileItCoolsEve
     list.afterGlowClock.advanceTo(0.3);
     list.settle();
     EXPECT_EQ(plateIds(list), (Keys{"second"}));
-    EXPECT_TRUE(list.test.store->cardSets().hiddenSessionIds().contains("first")) << "hidden again once the glow is gone";
+    EXPECT_TRUE(list.test.store->cardIdSets().hiddenSessionIds().contains("first")) << "hidden again once the glow is gone";
     EXPECT_FALSE(list.resolution.plateHeld()) << "the other ask still stands";
 
     // An archived card stays hidden, glow or not.
     list.setStatuses({{"second", AgentActivity::idle}}, addingSeconds(start, 20));
     ASSERT_TRUE(list.resolution.isCooling("second"));
-    EXPECT_FALSE(list.test.store->cardSets().hiddenSessionIds().contains("second"));
+    EXPECT_FALSE(list.test.store->cardIdSets().hiddenSessionIds().contains("second"));
     list.test.store->sessions().at("second").archived = true;
-    EXPECT_TRUE(list.test.store->cardSets().hiddenSessionIds().contains("second"));
+    EXPECT_TRUE(list.test.store->cardIdSets().hiddenSessionIds().contains("second"));
 }
 
 TEST_F(SessionListControllerTest, theEmptiedPlateIsHeldInPlaceThenReleasedUnderItsClip) {

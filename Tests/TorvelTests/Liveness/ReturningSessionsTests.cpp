@@ -1,5 +1,5 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 
 #include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -68,7 +68,7 @@ TEST(ReturningSessions, aReturningClaudeCardCarriesItsLastRealInteraction) {
         EXPECT_EQ(stamped.reappearedAt, fixture.now) << test.name;
         EXPECT_EQ(stamped.lastRealInteractionAt, hoursAgo(*test.stampedHoursAgo)) << test.name;
         EXPECT_EQ(stamped.enteredBucketAt, hoursAgo(*test.stampedHoursAgo)) << "its age runs from then: " << test.name;
-        EXPECT_EQ(fixture.store->cardSets().hiddenSessionIds().contains("s1"), test.hidden) << test.name;
+        EXPECT_EQ(fixture.store->cardIdSets().hiddenSessionIds().contains("s1"), test.hidden) << test.name;
     }
 }
 
@@ -95,5 +95,5 @@ TEST(ReturningSessions, aSessionStartStampsFromItsTranscriptOrTheCardsOwn) {
     std::ofstream(own) << "";
     fixture.store->liveness().stampReturningEvidence("s1", std::nullopt);
     EXPECT_FALSE(fixture.store->sessionMap().at("s1").lastRealInteractionAt) << "nothing found clears the old find";
-    EXPECT_FALSE(fixture.store->cardSets().hiddenSessionIds().contains("s1"));
+    EXPECT_FALSE(fixture.store->cardIdSets().hiddenSessionIds().contains("s1"));
 }

@@ -1,6 +1,6 @@
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Archive.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,8 @@ public:
 
     // The sets and the count worked out from every card.
     std::tuple<std::set<std::string>, std::set<std::string>, int> scratch() const {
-        const std::set<std::string> sealed = store.cardSets().sealedSessionIds();
-        return {sealed, store.cardSets().pendingSessionIds(sealed), store.archive().archivedRowCount()};
+        const std::set<std::string> sealed = store.cardIdSets().sealedSessionIds();
+        return {sealed, store.cardIdSets().pendingSessionIds(sealed), store.archive().archivedRowCount()};
     }
 };
 

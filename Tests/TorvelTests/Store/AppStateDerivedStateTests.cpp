@@ -197,7 +197,7 @@ TEST_F(AppStateDerivedStateTest, theFinishingAndPendingSetsFollowEveryCardAcross
         pendingChanges = 0;
         refresh();
         EXPECT_EQ(store.focusFinishingSessionIds(), step.flaring) << step.name;
-        EXPECT_EQ(store.cardSets().pendingSessionIds(store.cardSets().sealedSessionIds()), step.flaring) << step.name;
+        EXPECT_EQ(store.cardIdSets().pendingSessionIds(store.cardIdSets().sealedSessionIds()), step.flaring) << step.name;
         EXPECT_EQ(finishingChanges, step.announced ? 1 : 0) << step.name;
         EXPECT_EQ(pendingChanges, step.announced ? 1 : 0) << step.name;
     }
@@ -498,15 +498,15 @@ TEST_F(AppStateDerivedStateTest, pinsSelectEveryCardOfAPinnedKey) {
         for (const auto& [id, session] : sessions) keys[id] = id == "c" ? "codex|/elsewhere" : "claude|/work";
         return keys;
     };
-    EXPECT_TRUE(store.cardSets().pinnedSessionIds().empty());
+    EXPECT_TRUE(store.cardIdSets().pinnedSessionIds().empty());
     EXPECT_EQ(pinKeyWalks, 0) << "nothing pinned computes no pin key";
 
     std::vector<std::string> pins{"claude|/work"};
     store.cardSets().organization.pinnedSessionKeys = [&] { return pins; };
-    EXPECT_EQ(store.cardSets().pinnedSessionIds(), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(store.cardIdSets().pinnedSessionIds(), (std::set<std::string>{"a", "b"}));
 
     pins = {"gone|/nowhere"};
-    EXPECT_TRUE(store.cardSets().pinnedSessionIds().empty()) << "a key no live card carries pins nothing";
+    EXPECT_TRUE(store.cardIdSets().pinnedSessionIds().empty()) << "a key no live card carries pins nothing";
 }
 
 TEST_F(AppStateDerivedStateTest, cardsPresentedDoneAreSealedAndSealedCardsNeverRestPending) {
@@ -550,14 +550,14 @@ TEST_F(AppStateDerivedStateTest, cardsPresentedDoneAreSealedAndSealedCardsNeverR
     }
     fixture.hidden = {"card-0", "card-2"};
 
-    const std::set<std::string> sealed = store.cardSets().sealedSessionIds();
-    const std::set<std::string> pending = store.cardSets().pendingSessionIds(sealed);
+    const std::set<std::string> sealed = store.cardIdSets().sealedSessionIds();
+    const std::set<std::string> pending = store.cardIdSets().pendingSessionIds(sealed);
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const std::string id = "card-" + std::to_string(index);
         EXPECT_EQ(sealed.contains(id), cases[index].sealed) << cases[index].name;
         EXPECT_EQ(pending.contains(id), cases[index].pending) << cases[index].name;
     }
-    EXPECT_TRUE(store.cardSets().pendingSessionIds({"card-0"}).count("card-0") == 0) << "the given set decides the seal";
+    EXPECT_TRUE(store.cardIdSets().pendingSessionIds({"card-0"}).count("card-0") == 0) << "the given set decides the seal";
 }
 
 TEST_F(AppStateDerivedStateTest, theNextNeedsYouCardIsTheFirstPinnedOneAskingOrReminding) {
@@ -571,15 +571,15 @@ TEST_F(AppStateDerivedStateTest, theNextNeedsYouCardIsTheFirstPinnedOneAskingOrR
         hiddenSeen = hidden;
         return order;
     };
-    EXPECT_EQ(store.cardSets().nextNeedsYouSessionId(), std::nullopt) << "nothing pinned";
+    EXPECT_EQ(store.cardIdSets().nextNeedsYouSessionId(), std::nullopt) << "nothing pinned";
 
     fixture.hidden = {"hidden asking"};
     order = {"hidden asking", "gone", "idle", "reminded", "asking"};
-    EXPECT_EQ(store.cardSets().nextNeedsYouSessionId(), "reminded") << "a rung reminder ranks as asking: order decides";
+    EXPECT_EQ(store.cardIdSets().nextNeedsYouSessionId(), "reminded") << "a rung reminder ranks as asking: order decides";
     EXPECT_EQ(hiddenSeen, fixture.hidden);
 
     order = {"idle"};
-    EXPECT_EQ(store.cardSets().nextNeedsYouSessionId(), std::nullopt);
+    EXPECT_EQ(store.cardIdSets().nextNeedsYouSessionId(), std::nullopt);
 }
 
 TEST_F(AppStateDerivedStateTest, accountMapsTakeTheFirstAndTheLatestObservation) {
@@ -714,7 +714,7 @@ TEST_F(AppStateDerivedStateTest, whatTheRefreshKeepsPerCardEqualsAWalkOfEveryCar
         store.setLimitFilterActive(true);
         refresh();
 
-        const std::set<std::string> hidden = store.cardSets().hiddenSessionIds();
+        const std::set<std::string> hidden = store.cardIdSets().hiddenSessionIds();
         AppState::Sessions shown;
         std::set<std::string> finishing;
         std::set<std::string> all;

@@ -5,7 +5,7 @@
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Cards/CardActions.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -87,7 +87,7 @@ TEST_F(AppStateJustDoneTest, onlyARisingEdgeSeenAfterAFirstObservationStartsAMom
     markDone("marked");
 
     EXPECT_EQ(justDone().sessionIds(), Ids{"marked"});
-    EXPECT_EQ(store.cardSets().sealedSessionIds(), (Ids{"clean", "marked", "restored"}));
+    EXPECT_EQ(store.cardIdSets().sealedSessionIds(), (Ids{"clean", "marked", "restored"}));
     EXPECT_EQ(token("restored"), 0);
     EXPECT_EQ(token("clean"), 0);
     EXPECT_EQ(token("marked"), 1);

@@ -3,7 +3,7 @@
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 
 namespace torvel {
 
@@ -15,11 +15,11 @@ StoreSessions StoreSessions::live() {
         },
         .pinnedIds = [] {
             const AppState* store = SettingsWindowController::shared().appState;
-            return store ? store->cardSets().pinnedSessionIds() : std::set<std::string>();
+            return store ? store->cardIdSets().pinnedSessionIds() : std::set<std::string>();
         },
         .hiddenSessionIds = [] {
             const AppState* store = SettingsWindowController::shared().appState;
-            return store ? store->cardSets().hiddenSessionIds() : std::set<std::string>();
+            return store ? store->cardIdSets().hiddenSessionIds() : std::set<std::string>();
         },
         .paneNames = [] {
             const AppState* store = SettingsWindowController::shared().appState;

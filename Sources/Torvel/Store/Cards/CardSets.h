@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Torvel/Organization/PanelOrganizationRules.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "TorvelCore/Session/PassingCardIds.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
@@ -16,24 +17,20 @@ namespace torvel {
 class CardSetsHost;
 
 // The store's card id sets: computed on demand from the cards and the pins; the change signals
-// follow the refresh.
-class CardSets {
+// follow the refresh. Readers that only read the sets reach them as `CardIdSets`.
+class CardSets final : public CardIdSets {
 public:
     explicit CardSets(CardSetsHost& host) : host(host) {}
 
-    std::set<std::string> hiddenSessionIds() const;
-    // Cards whose pin key the user pinned; all cards of one key are pinned together.
-    std::set<std::string> pinnedSessionIds() const;
-    // Cards the panel presents as done, hidden and archived ones included.
-    std::set<std::string> sealedSessionIds() const;
-    // Cards resting in the pending phase; `sealed` is normally `sealedSessionIds()`.
-    std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const;
-    // The first pinned card, in the panel's order, that needs the user or whose reminder rang.
-    std::optional<std::string> nextNeedsYouSessionId() const;
+    std::set<std::string> hiddenSessionIds() const override;
+    std::set<std::string> pinnedSessionIds() const override;
+    std::set<std::string> sealedSessionIds() const override;
+    std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const override;
+    std::optional<std::string> nextNeedsYouSessionId() const override;
+    bool isPresentedDone(const SessionSnapshot& session) const override;
 
     // Announces the three id sets that differ from what was last announced.
     void announceCardIdSets();
-    bool isPresentedDone(const SessionSnapshot& session) const;
 
     // The views' forms, read by the store's properties.
     QStringList pinnedSessionIdsForViews() const;

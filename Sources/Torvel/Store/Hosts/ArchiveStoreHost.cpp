@@ -6,7 +6,7 @@
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/Cards/ArchiveHost.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -35,11 +35,11 @@ public:
     }
     std::optional<std::string> mostActiveSessionId() const override { return store.rotation().mostActiveSessionId(); }
     void startRotationIfNeeded() override { store.rotation().startRotationIfNeeded(); }
-    std::set<std::string> pinnedSessionIds() const override { return store.cardSets().pinnedSessionIds(); }
-    std::set<std::string> sealedSessionIds() const override { return store.cardSets().sealedSessionIds(); }
-    std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.cardIdSets().pinnedSessionIds(); }
+    std::set<std::string> sealedSessionIds() const override { return store.cardIdSets().sealedSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.cardIdSets().hiddenSessionIds(); }
     std::set<std::string> pendingSessionIds(const std::set<std::string>& sealed) const override {
-        return store.cardSets().pendingSessionIds(sealed);
+        return store.cardIdSets().pendingSessionIds(sealed);
     }
     const std::set<std::string>& focusFinishingSessionIds() const override { return store.focusFinishingSessionIds(); }
     void holdDerivedRefresh() override { store.holdDerivedRefresh(); }

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Done/CardEngagementHost.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreCore.h"
@@ -17,7 +17,7 @@ public:
     Popovers& popovers() override { return store.popovers(); }
     ListReports& listReports() override { return store.listReports(); }
     JustDoneMoments& justDoneMoments() override { return store.justDoneCards().moments(); }
-    std::set<std::string> sealedSessionIds() const override { return store.cardSets().sealedSessionIds(); }
+    std::set<std::string> sealedSessionIds() const override { return store.cardIdSets().sealedSessionIds(); }
     void engagedPlacesChanged() override { store.announce(StoreChange::engagedPlaces); }
     void cardMenuOpenChanged() override { store.announce(StoreChange::cardMenuOpen); }
 };

@@ -3,7 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListCardsHost.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
 
@@ -25,7 +25,7 @@ public:
     void putSession(const std::string& sessionId, SessionSnapshot card) override {
         store.putSession(sessionId, std::move(card));
     }
-    std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.cardIdSets().hiddenSessionIds(); }
     void applyTidyCensusDoor(SessionSnapshot& card, TimePoint now) override {
         store.services().liveness.applyTidyCensusDoor(card, now);
     }

@@ -17,7 +17,7 @@
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
 
 namespace torvel {
@@ -78,7 +78,7 @@ StoreCards& ClaudeAppStoreHost::cards() { return store.cards(); }
 
 bool ClaudeAppStoreHost::chatsEnabled() const { return ConfigInstaller::isSwitchedOn("claudechat"); }
 
-std::set<std::string> ClaudeAppStoreHost::hiddenSessionIds() const { return store.cardSets().hiddenSessionIds(); }
+std::set<std::string> ClaudeAppStoreHost::hiddenSessionIds() const { return store.cardIdSets().hiddenSessionIds(); }
 
 void ClaudeAppStoreHost::armSettleGrace(const std::string& sessionId) { store.settleSounds().armSettleGrace(sessionId); }
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Claude/ClaudeChildTasksHost.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreCore.h"
 
@@ -25,7 +25,7 @@ public:
     }
     const std::vector<PermissionRequest>& permissions() const override { return store.permissions(); }
     const std::vector<QuestionRequest>& questions() const override { return store.questions(); }
-    std::set<std::string> pinnedSessionIds() const override { return store.cardSets().pinnedSessionIds(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.cardIdSets().pinnedSessionIds(); }
     bool holdsPromptDrafts(const std::string& sessionId) const override {
         return store.promptDrafts().drafts(sessionId).has_value();
     }

@@ -2,7 +2,7 @@
 
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/HiddenSessionsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -15,7 +15,7 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     std::set<std::string> orphanChildTaskIds() override { return store.claudeChildTasks().orphanChildTaskIds(); }
-    std::set<std::string> pinnedSessionIds() override { return store.cardSets().pinnedSessionIds(); }
+    std::set<std::string> pinnedSessionIds() override { return store.cardIdSets().pinnedSessionIds(); }
     bool isCooling(const std::string& sessionId) override { return store.resolutionCenter.isCooling(sessionId); }
 };
 

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Completion/JustDoneCardsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -16,11 +16,11 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
-    std::set<std::string> hiddenSessionIds() override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> hiddenSessionIds() override { return store.cardIdSets().hiddenSessionIds(); }
     std::vector<PanelGroup> drawableGroups(const std::set<std::string>& hidden) override {
         return store.placement().arrangement().panelGroups(store.sessionMap(), hidden).groups;
     }
-    bool isPresentedDone(const SessionSnapshot& session) override { return store.cardSets().isPresentedDone(session); }
+    bool isPresentedDone(const SessionSnapshot& session) override { return store.cardIdSets().isPresentedDone(session); }
     QObject* timerContext() override { return &store.context(); }
     void justDoneChanged() override { store.announce(StoreChange::justDone); }
 };

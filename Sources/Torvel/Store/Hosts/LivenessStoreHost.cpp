@@ -7,7 +7,7 @@
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
@@ -40,8 +40,8 @@ public:
     }
     DoneRecordLog* doneRecordLog() override { return store.doneRecordLog(); }
 
-    std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
-    std::set<std::string> pinnedSessionIds() const override { return store.cardSets().pinnedSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.cardIdSets().hiddenSessionIds(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.cardIdSets().pinnedSessionIds(); }
     std::map<std::string, std::string> panelPinKeys() const override {
         return store.placement().arrangement().panelPinKeys();
     }

@@ -3,7 +3,7 @@
 #include "Torvel/AppIntents/NeedsYouShortcutHost.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 
 namespace torvel {
@@ -16,7 +16,7 @@ public:
 
     const Sessions& cards() const override { return store.sessionMap(); }
     const CardRevisions& revisions() const override { return store.cardRevisions; }
-    std::set<std::string> hiddenIds() const override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> hiddenIds() const override { return store.cardIdSets().hiddenSessionIds(); }
     NeedsYouShortcutLedger& ledger() override { return store.transcriptTailer().shortcutLedger; }
     // Quiet hours and the quiet state's other reasons, as they mute the sounds.
     bool quiet() const override { return SoundManager::shared().isQuietNow(); }

@@ -4,7 +4,7 @@
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/PlacementHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -24,7 +24,7 @@ public:
         return organization.ensurePanelOrganization(*organization.panelProjectRuntime().defaults);
     }
     void refreshProjectAffinity() override { store.panelOrganization().refreshPanelProjectAffinity(); }
-    std::set<std::string> hiddenIds() override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> hiddenIds() override { return store.cardIdSets().hiddenSessionIds(); }
     std::map<std::string, std::string> workspaceLabels() override {
         return *store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
     }

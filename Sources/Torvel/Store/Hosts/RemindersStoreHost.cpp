@@ -6,7 +6,7 @@
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/StoreServices.h"
 
 namespace torvel {
@@ -26,8 +26,8 @@ public:
         store.scheduleSave();
         store.refreshDerivedState(now());
     }
-    std::set<std::string> hiddenIds() const override { return store.cardSets().hiddenSessionIds(); }
-    std::set<std::string> sealedIds() const override { return store.cardSets().sealedSessionIds(); }
+    std::set<std::string> hiddenIds() const override { return store.cardIdSets().hiddenSessionIds(); }
+    std::set<std::string> sealedIds() const override { return store.cardIdSets().sealedSessionIds(); }
     SoundPlayer& sounds() override { return store.services().soundPlayer; }
     bool terminalIsFrontmost(const SessionSnapshot& session) const override {
         return store.hostProbes().terminalFrontmostProbe && store.hostProbes().terminalFrontmostProbe(session);

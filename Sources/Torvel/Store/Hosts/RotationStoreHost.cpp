@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Rotation/RotationHost.h"
 
@@ -13,7 +13,7 @@ class RotationStoreHost final : public StoreComponentHost<RotationHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::set<std::string> hiddenSessionIds() override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> hiddenSessionIds() override { return store.cardIdSets().hiddenSessionIds(); }
     bool isHiddenCard(const std::string& sessionId) override { return store.isHiddenCard(sessionId); }
     const std::optional<std::string>& activeSessionId() override { return store.activeSessionId(); }
     void setActiveSessionId(const std::optional<std::string>& sessionId) override {

@@ -2,7 +2,7 @@
 
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/SessionNamesHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
@@ -15,7 +15,7 @@ class SessionNamesStoreHost final : public StoreComponentHost<SessionNamesHost> 
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::set<std::string> hiddenIds() override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> hiddenIds() override { return store.cardIdSets().hiddenSessionIds(); }
     std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() override {
         return store.herdrWitness().rosterRowsBySession();
     }

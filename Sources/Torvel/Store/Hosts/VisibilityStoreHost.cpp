@@ -10,7 +10,7 @@
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
-#include "Torvel/Store/Cards/CardSets.h"
+#include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreCore.h"
@@ -23,8 +23,8 @@ class VisibilityStoreHost final : public StoreComponentHost<VisibilityHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    std::set<std::string> pinnedSessionIds() const override { return store.cardSets().pinnedSessionIds(); }
-    std::set<std::string> hiddenSessionIds() const override { return store.cardSets().hiddenSessionIds(); }
+    std::set<std::string> pinnedSessionIds() const override { return store.cardIdSets().pinnedSessionIds(); }
+    std::set<std::string> hiddenSessionIds() const override { return store.cardIdSets().hiddenSessionIds(); }
     PanelGroups panelGroups(const std::set<std::string>& hidden) const override {
         return store.placement().arrangement().panelGroups(hidden);
     }
