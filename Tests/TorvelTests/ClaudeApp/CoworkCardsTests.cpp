@@ -6,6 +6,7 @@
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/ClaudeApp/CoworkCards.h"
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
+#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Support/TemporaryFolder.h"
 
@@ -96,6 +97,17 @@ TEST_F(CoworkTest, aLiveSessionIsACardThatAsksQuietlyFirstAndChimesOnceItHasWork
     session("s1", {init, progress});
     pass();
     EXPECT_FALSE(card("s1").lastTailError);
+}
+
+// One pass is one store operation: the views hear of the cards it brought once, not once a card.
+TEST_F(CoworkTest, aPassThatBringsSeveralSessionsAnnouncesTheCardsOnce) {
+    session("s1", {init, bash});
+    session("s2", {init, progress});
+    session("s3", {init, ended});
+    int announced = 0;
+    QObject::connect(&fixture.appState(), &AppState::sessionsChanged, [&] { ++announced; });
+    EXPECT_EQ(pass(), 3);
+    EXPECT_EQ(announced, 1);
 }
 
 TEST_F(CoworkTest, aWorkingLogUnwrittenForOverTenMinutesEndsItsTurnInterrupted) {

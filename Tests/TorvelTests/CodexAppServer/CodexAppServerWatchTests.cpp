@@ -1,6 +1,7 @@
 // The desktop-app watcher's life: the Codex switch, the desktop app's launch and quit, the child's
 // start and exit, and what becomes of the desktop app's cards at each.
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelTests/CodexAppServer/CodexAppTestBundle.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -132,6 +133,16 @@ TEST_F(CodexAppServerWatchTest, theChildsExitEndsTheAppCardsButTerminalOnesAndNo
 
     feed.launch(desktopApp, bundle.path());
     EXPECT_TRUE(runEventLoopUntil([&] { return watch().codexAppServerClient() != nullptr; }));
+}
+
+// Disarming is one store operation: the views hear once of every app card it ended.
+TEST_F(CodexAppServerWatchTest, disarmingEndsEveryAppCardInOneAnnouncement) {
+    for (const char* id : {"codexapp:a", "codexapp:b", "codexapp:c"}) appCard(id);
+    int announced = 0;
+    QObject::connect(&fixture.appState(), &AppState::sessionsChanged, [&] { ++announced; });
+    watch().disarmCodexAppServerWatcher(StatusRemovalReason::sessionEnded);
+    EXPECT_TRUE(gone("codexapp:a") && gone("codexapp:b") && gone("codexapp:c"));
+    EXPECT_EQ(announced, 1);
 }
 
 TEST_F(CodexAppServerWatchTest, aChildThatCannotStartLeavesNoClient) {
