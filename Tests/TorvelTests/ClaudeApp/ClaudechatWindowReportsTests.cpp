@@ -4,6 +4,7 @@
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 
 #include "Torvel/ClaudeApp/ClaudechatCards.h"
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Claudechat/ClaudechatState.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ TEST_F(WindowReportsTest, aStreamingWindowLandsWorkingAndItsEndIsSeenWhenTheChat
     EXPECT_TRUE(fixture.chats().claudechatWindowEndedAt.contains(key));
     EXPECT_EQ(fixture.windowLines.back(),
               "claude window: answer end seen; since launch seen 1, lost 0, ended by the store 0, kept by the store 0");
+}
+
+// A report is one store operation: the views hear once, as it lands, of the chat turning to work
+// and to ask.
+TEST_F(WindowReportsTest, aReportThatStartsTheChatAskingIsAnnouncedOnce) {
+    int announced = 0;
+    QObject::connect(&fixture.appState(), &AppState::sessionsChanged, [&] { ++announced; });
+    report(showing(true, true));
+    ASSERT_TRUE(fixture.holds(key, windowAsk));
+    EXPECT_EQ(announced, 1);
 }
 
 TEST_F(WindowReportsTest, aPermissionRequestOnAShownChatIsHeardWhileOneInTheFirstReportOpensSilently) {
