@@ -9,7 +9,7 @@
 #include "Torvel/Claude/ClaudeTwinFold.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"

@@ -1,6 +1,6 @@
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/Claude/ClaudeAgentListTerminalWitnessRule.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Support/UUID.h"

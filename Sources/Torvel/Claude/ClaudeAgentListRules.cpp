@@ -1,7 +1,7 @@
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Process/ProcessEnvironment.h"
 #include "TorvelCore/Process/ProcessReader.h"

@@ -3,7 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/Claude/ClaudeAgentListRules.h"
 #include "Torvel/Claude/ClaudeTwinFoldHost.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Store/Cards/CarriedMarks.h"
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"

@@ -4,7 +4,7 @@
 #include "Torvel/Codex/CodexRolloutMeta.h"
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Codex/CodexThreadClassifier.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/Codex/CodexRolloutConversation.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Status/Progress/ProgressFileSignature.h"

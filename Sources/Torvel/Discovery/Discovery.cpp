@@ -6,7 +6,7 @@
 #include "Torvel/Discovery/DiscoveryMerge.h"
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
 #include "Torvel/Discovery/InheritedEnvironments.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Store/StoreCards.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Discovery/ClineDiscovery.h"

@@ -5,7 +5,7 @@
 #include "Torvel/Discovery/InheritedEnvironments.h"
 #include "Torvel/Jump/HostResolution.h"
 #include "Torvel/Persistence/PathComponents.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"

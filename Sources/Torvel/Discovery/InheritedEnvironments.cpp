@@ -1,6 +1,6 @@
 #include "Torvel/Discovery/InheritedEnvironments.h"
 
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Process/ProcessTable.h"

@@ -1,7 +1,7 @@
 #include "Torvel/Jump/TerminalHost.h"
 
 #include "Torvel/Jump/ToolLookup.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Process/ProcessRunner.h"
 #include "Torvel/Process/RunningBundleIdentifierIndex.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"

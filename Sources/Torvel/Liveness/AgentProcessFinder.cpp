@@ -1,6 +1,6 @@
 #include "Torvel/Liveness/AgentProcessFinder.h"
 
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/Liveness/AgentSignatures.h"
 #include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Session/SessionSnapshot.h"

@@ -1,7 +1,7 @@
 #include "Torvel/Persistence/ModelBackfill.h"
 
 #include "Torvel/Persistence/TranscriptLocations.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Store/StoreOperation.h"
 

@@ -6,7 +6,7 @@
 #include "Torvel/Persistence/RestoreHost.h"
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 #include "Torvel/Persistence/SessionPersistence.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Store/StoreOperation.h"
 #include "TorvelCore/Codex/CodexTerminalRule+Card.h"

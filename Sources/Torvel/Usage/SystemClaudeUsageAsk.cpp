@@ -1,7 +1,7 @@
 #include "Torvel/Usage/SystemClaudeUsageAsk.h"
 
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Usage/UsageAskDirectory.h"
 #include "TorvelCore/AccountUsage/Asks/UsageAskEnvironment.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeTrafficSettings.h"

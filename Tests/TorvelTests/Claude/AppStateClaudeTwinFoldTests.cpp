@@ -4,7 +4,7 @@
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Log/RecordingLogSink.h"
 

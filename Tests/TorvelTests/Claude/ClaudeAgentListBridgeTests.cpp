@@ -10,7 +10,7 @@
 #include "Torvel/Claude/SystemClaudeAgentListProbe.h"
 #include "Torvel/HookServer/HookServer.h"
 #include "Torvel/L10n/TextLookup.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/SessionPersistence.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelTests/Store/OwnedStore.h"

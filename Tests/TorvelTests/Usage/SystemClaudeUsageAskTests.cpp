@@ -2,7 +2,7 @@
 // drives and which logs what it was started with.
 #include "Torvel/Usage/SystemClaudeUsageAsk.h"
 
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Usage/UsageAskDirectory.h"
 #include "TorvelCore/Support/FileContents.h"
 

@@ -16,7 +16,7 @@
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/Hosts/StoreSubagentFoldingHost.h"
 #include "Torvel/Store/StoreCore.h"

@@ -1,6 +1,6 @@
 #include "Torvel/Usage/Codex/CodexLiveHomes.h"
 
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/AccountUsage/Codex/CodexHomes.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Process/ProcessReader.h"

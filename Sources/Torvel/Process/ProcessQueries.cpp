@@ -1,4 +1,4 @@
-#include "Torvel/Process/ProcessLookup.h"
+#include "Torvel/Process/ProcessQueries.h"
 
 #include "Torvel/Usage/ClaudeUsageAskChildren.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
