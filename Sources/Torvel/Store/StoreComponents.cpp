@@ -85,7 +85,10 @@ StoreComponents::StoreComponents(StoreCore& store)
       transcriptTailerHost(makeTranscriptTailerHost(store, *cards)),
       visibilityHost(makeVisibilityHost(store, *cards)),
       settleSounds(makeSettleSoundsHost(store)),
-      providerTitles(makeProviderTitles(store)) {}
+      providerTitles(makeProviderTitles(store)),
+      claudeAppHost(std::make_unique<ClaudeAppStoreHost>(store)),
+      usageHost(std::make_unique<UsageStoreHost>(store)),
+      usage(*usageHost, UsageSelectionStore{SettingsStore::defaults()}) {}
 
 StoreComponents::~StoreComponents() = default;
 
@@ -203,6 +206,10 @@ ProcessLookup& StoreCore::processLookup() { return components->processLookup; }
 const ProcessLookup& StoreCore::processLookup() const { return components->processLookup; }
 TerminalTabTitles& StoreCore::terminalTabTitles() { return components->terminalTabTitles; }
 const TerminalTabTitles& StoreCore::terminalTabTitles() const { return components->terminalTabTitles; }
+ClaudeApp& StoreCore::claudeApp() { return components->claudeApp; }
+const ClaudeApp& StoreCore::claudeApp() const { return components->claudeApp; }
+UsageState& StoreCore::usage() { return components->usage; }
+const UsageState& StoreCore::usage() const { return components->usage; }
 
 // ----- making the plain side
 
@@ -224,17 +231,13 @@ StoreCore::StoreCore(std::function<TimePoint()> statusClock, std::shared_ptr<Don
     placement().makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
-    claudeAppHost = std::make_unique<ClaudeAppStoreHost>(*this);
-    claudeAppComponent = std::make_unique<ClaudeApp>(*claudeAppHost);
     liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
         return codexAppServer().chatGPTAppQuitKeepsCard(sessionId);
     };
     liveness().pieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
         codexAppServer().restChatGPTAppCardPastItsQuit(sessionId);
     };
-    usageHost = std::make_unique<UsageStoreHost>(*this);
-    usageComponent = std::make_unique<UsageState>(*usageHost, UsageSelectionStore{SettingsStore::defaults()});
-    usageComponent->usageAskAppIsActive = [] {
+    usage().usageAskAppIsActive = [] {
         const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         return app && QGuiApplication::applicationState() == Qt::ApplicationActive;
     };

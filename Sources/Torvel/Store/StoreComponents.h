@@ -11,6 +11,8 @@
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpen.h"
 #include "Torvel/ClaudeApp/AppAskAutoOpenHost.h"
+#include "Torvel/ClaudeApp/ClaudeApp.h"
+#include "Torvel/ClaudeApp/ClaudeAppHost.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexSubagents.h"
@@ -98,6 +100,8 @@
 #include "Torvel/Transcripts/TranscriptQuestionsHost.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "Torvel/Transcripts/TranscriptTailerHost.h"
+#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/UsageStateHost.h"
 
 #include <memory>
 
@@ -235,6 +239,11 @@ struct StoreComponents {
     TerminalTabTitles terminalTabTitles{*terminalTabTitlesHost};
     // herdr
     HerdrWitness herdrWitness{*herdrWitnessHost};
+    // The Claude desktop app and usage, each over a host of its own class
+    std::unique_ptr<ClaudeAppHost> claudeAppHost;
+    ClaudeApp claudeApp{*claudeAppHost};
+    std::unique_ptr<UsageStateHost> usageHost;
+    UsageState usage;
 };
 
 } // namespace torvel

@@ -38,7 +38,6 @@ class CarriedAsks;
 class CarriedMarks;
 class ClaudeAgentListCards;
 class ClaudeApp;
-class ClaudeAppHost;
 class ClaudeChildTasks;
 class ClaudeTwinFold;
 class CodexCLIQuestionsController;
@@ -85,7 +84,6 @@ class TranscriptTailer;
 class SubagentProgressCards;
 class TerminalTabTitles;
 class UsageState;
-class UsageStateHost;
 class Visibility;
 class Placement;
 class ProcessLookup;
@@ -140,7 +138,11 @@ public:
     // Codex
     CodexSubagents& codexSubagents();
     const CodexSubagents& codexSubagents() const;
-    // The desktop apps
+    // The desktop apps: the Claude desktop app and Cowork (the desktop-app signals, the chat cards,
+    // the store reads, the Cowork cards, the window observer and the blind notice), and the
+    // auto-open for their asks
+    ClaudeApp& claudeApp();
+    const ClaudeApp& claudeApp() const;
     AppAskAutoOpen& appAskAutoOpen();
     const AppAskAutoOpen& appAskAutoOpen() const;
     // The needs-you command
@@ -237,6 +239,9 @@ public:
     const TerminalTabTitles& terminalTabTitles() const;
     HerdrWitness& herdrWitness();
     const HerdrWitness& herdrWitness() const;
+    // Usage: the cards' accounts, the usage readings and the asks
+    UsageState& usage();
+    const UsageState& usage() const;
 
     // ===== State and lifecycle (StoreComponents.cpp, AppState.cpp, AppState+Persistence.cpp) =====
 
@@ -303,17 +308,6 @@ public:
     std::uint64_t cardRevision(const std::string& sessionId) const { return cardRevisions.of(sessionId); }
     CardRevisions cardRevisions;
 
-    // ===== The Claude desktop app and Cowork (ClaudeApp/) =====
-    // The component holds the desktop-app signals, the chat cards, the store reads, the Cowork
-    // cards, the window observer and the blind notice.
-    ClaudeApp& claudeApp() { return *claudeAppComponent; }
-    const ClaudeApp& claudeApp() const { return *claudeAppComponent; }
-
-    // ===== Usage (Usage/) =====
-    // The component holds the cards' accounts, the usage readings and the asks.
-    UsageState& usage() { return *usageComponent; }
-    const UsageState& usage() const { return *usageComponent; }
-
 protected:
     // Made by the observable store, as the plain side under it.
     StoreCore(std::function<TimePoint()> statusClock, std::shared_ptr<DoneRecordLog> doneRecordLog,
@@ -324,10 +318,6 @@ private:
     std::unique_ptr<CodexCLIQuestionsHost> makeCodexCLIQuestionsHost();
     std::unique_ptr<CodexCLIQuestionsHost> codexCLIQuestionsHost;
     std::unique_ptr<CodexCLIQuestionsController> codexCLIQuestions;
-    std::unique_ptr<ClaudeAppHost> claudeAppHost;
-    std::unique_ptr<ClaudeApp> claudeAppComponent;
-    std::unique_ptr<UsageStateHost> usageHost;
-    std::unique_ptr<UsageState> usageComponent;
 
     // ----- the save debounce (AppState+Persistence.cpp)
     std::unique_ptr<QTimer> saveTimer;
