@@ -56,11 +56,13 @@ void AppState::archiveTabNamed(const QString& tab) {
 
 int AppState::archivedRowCountForViews() const { return archive().archivedRowCount(); }
 
-QStringList AppState::pinnedSessionIdsForViews() const { return cardSets().pinnedSessionIdsForViews(); }
+QStringList AppState::pinnedSessionIdsForViews() const { return textList(cardIdSets().pinnedSessionIds()); }
 
-QStringList AppState::sealedSessionIdsForViews() const { return cardSets().sealedSessionIdsForViews(); }
+QStringList AppState::sealedSessionIdsForViews() const { return textList(cardIdSets().sealedSessionIds()); }
 
-QStringList AppState::pendingSessionIdsForViews() const { return cardSets().pendingSessionIdsForViews(); }
+QStringList AppState::pendingSessionIdsForViews() const {
+    return textList(cardIdSets().pendingSessionIds(cardIdSets().sealedSessionIds()));
+}
 
 void AppState::undoLastArchive() { archiveUndo().undoLastArchive(); }
 

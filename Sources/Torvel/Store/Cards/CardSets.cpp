@@ -47,13 +47,6 @@ private:
     bool differs = false;
 };
 
-QStringList textList(const std::set<std::string>& ids) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(ids.size()));
-    for (const std::string& id : ids) list.push_back(QString::fromStdString(id));
-    return list;
-}
-
 } // namespace
 
 std::set<std::string> CardSets::hiddenSessionIds() const { return host.hiddenSessionIds(); }
@@ -125,11 +118,5 @@ void CardSets::announceCardIdSets() {
         host.archivedRowCountChanged();
     }
 }
-
-QStringList CardSets::pinnedSessionIdsForViews() const { return textList(pinnedSessionIds()); }
-
-QStringList CardSets::sealedSessionIdsForViews() const { return textList(sealedSessionIds()); }
-
-QStringList CardSets::pendingSessionIdsForViews() const { return textList(pendingSessionIds(sealedSessionIds())); }
 
 } // namespace torvel

@@ -5,8 +5,6 @@
 #include "TorvelCore/Session/PassingCardIds.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
-#include <QStringList>
-
 #include <optional>
 #include <set>
 #include <string>
@@ -31,11 +29,6 @@ public:
 
     // Announces the three id sets that differ from what was last announced.
     void announceCardIdSets();
-
-    // The views' forms, read by the store's properties.
-    QStringList pinnedSessionIdsForViews() const;
-    QStringList sealedSessionIdsForViews() const;
-    QStringList pendingSessionIdsForViews() const;
 
     // The organisation's rules the sets are worked out by: the done seal, the pins and the
     // panel's order of the pinned cards; a test puts its own.
