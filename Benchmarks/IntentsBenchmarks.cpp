@@ -1,8 +1,8 @@
 #include "BenchmarkHome.h"
 #include "Torvel/AppIntents/IntentFeed.h"
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Session/HookEvent.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +21,8 @@ namespace {
 constexpr int sessionCount = 200;
 
 // 200 cards of working Claude Code sessions in 20 folders.
-std::unique_ptr<AppState> storeOfWorkingCards() {
-    auto store = std::make_unique<AppState>();
+testing::OwnedStore storeOfWorkingCards() {
+    auto store = testing::makeStore();
     for (int index = 0; index < sessionCount; ++index) {
         const std::string payload = R"({"hook_event_name":"PreToolUse","session_id":"bench-)" + std::to_string(index) +
                                     R"(","cwd":"/home/dev/work/app-)" + std::to_string(index % 20) +
@@ -38,7 +38,7 @@ std::unique_ptr<AppState> storeOfWorkingCards() {
 void intentFeedRowsOverTwoHundredCards(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
-    const std::unique_ptr<AppState> store = storeOfWorkingCards();
+    const testing::OwnedStore store = storeOfWorkingCards();
     const Bytes secret(32, 7);
     const IntentStrings strings("en");
     std::size_t rows = 0;
@@ -56,7 +56,7 @@ BENCHMARK(intentFeedRowsOverTwoHundredCards)->Unit(benchmark::kMicrosecond);
 void needsYouObservationOverTwoHundredCardsNoneNeedingYou(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
-    const std::unique_ptr<AppState> store = storeOfWorkingCards();
+    const testing::OwnedStore store = storeOfWorkingCards();
     for (auto _ : state) store->needsYouShortcut().observeNeedsYouShortcut();
 }
 BENCHMARK(needsYouObservationOverTwoHundredCardsNoneNeedingYou)->Unit(benchmark::kMicrosecond);

@@ -3,10 +3,10 @@
 #include "Torvel/List/SessionListController.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/List/GroupedSessions.h"
 #include "TorvelCore/List/ListRows.h"
 #include "TorvelCore/List/RowsEdit.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +32,8 @@ void settleTurns() {
     for (int round = 0; round < 2; ++round) QCoreApplication::processEvents();
 }
 
-AppState::Sessions sessionsInGroups(const AppState& store) {
-    AppState::Sessions sessions;
+StoreCore::Sessions sessionsInGroups(const StoreCore& store) {
+    StoreCore::Sessions sessions;
     for (int index = 0; index < sessionCount; ++index) {
         SessionSnapshot session(WallClock::now(), store.statusEngine().clock());
         session.cwd = "/home/dev/work/app-" + std::to_string(index % groupCount);
@@ -45,7 +45,7 @@ AppState::Sessions sessionsInGroups(const AppState& store) {
 
 // Each card runs in a herdr workspace named after its folder, as the herdr roster tells them, so
 // the cards group by their folders; without workspaces or repositories every card lands in one group.
-void groupByFolder(AppState& store) {
+void groupByFolder(StoreCore& store) {
     WorkspaceLabels labels;
     for (int index = 0; index < sessionCount; ++index) {
         labels.emplace("bench-" + std::to_string(index), "app-" + std::to_string(index % groupCount));
@@ -60,11 +60,12 @@ struct ListedStore {
     ListedStore() {
         groupByFolder(store);
         store.setSessions(sessionsInGroups(store));
-        list.setStore(&store);
+        list.setStore(&store.appState());
         list.setBudgetObject(&budget);
         settleTurns();
     }
-    AppState store;
+    testing::OwnedStore owned = testing::makeStore();
+    StoreCore& store = *owned;
     PanelHeightBudget budget{1000.0, 0};
     SessionListController list;
 };
@@ -74,7 +75,7 @@ void listRebuildsAfterOneCardChanges(benchmark::State& state) {
     ensureApplication();
     const BenchmarkHome home;
     ListedStore listed;
-    AppState& store = listed.store;
+    StoreCore& store = listed.store;
     SessionListController& list = listed.list;
     if (list.rows()->count() != sessionCount + groupCount) state.SkipWithError("the list did not group the cards");
     int turn = 0;
@@ -143,12 +144,12 @@ void storeHandlesATurnOfEverySessionWithTheListAttached(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         settleTurns();
-        auto store = std::make_unique<AppState>();
+        auto store = testing::makeStore();
         groupByFolder(*store);
         PanelHeightBudget budget(1000.0, 0);
         SessionListController list;
         if (attached) {
-            list.setStore(store.get());
+            list.setStore(&store->appState());
             list.setBudgetObject(&budget);
         }
         list.setActive(open);
@@ -181,7 +182,7 @@ void storeHandlesEventsOneATurnWithTheCardModels(benchmark::State& state) {
     const BenchmarkHome home;
     const int drawn = static_cast<int>(state.range(0));
     ListedStore listed;
-    AppState& store = listed.store;
+    StoreCore& store = listed.store;
     ListCardModels models;
     models.setController(&listed.list);
     settleTurns();

@@ -1,8 +1,9 @@
 #include "Torvel/AppIntents/IntentJumpDoor.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/Store/Records/Records.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ public:
     IntentJumpDoorTest() {
         services.presenter.jump = [this](const SessionSnapshot&, const std::string& id, AppState& on) {
             ++jumps;
-            on.records().recordJumpOutcome(outcome, id, false);
+            testing::plainSide(on).records().recordJumpOutcome(outcome, id, false);
             return outcome;
         };
         services.after = [this](double seconds, std::function<void()> work) {
@@ -35,13 +36,14 @@ public:
 
     std::optional<IntentJumpAnswer> go(const std::optional<std::string>& id, bool showsNames = false) {
         std::optional<IntentJumpAnswer> answer;
-        IntentJumpDoor::go(id, store, showsNames, IntentStrings("en"), [&](IntentJumpAnswer given) { answer = given; },
+        IntentJumpDoor::go(id, appState, showsNames, IntentStrings("en"), [&](IntentJumpAnswer given) { answer = given; },
                            services);
         return answer;
     }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
+    AppState& appState = fixture.appState();
     IntentJumpDoor::Services services;
     JumpOutcome outcome = JumpOutcome::succeeded("herdr");
     std::function<void()> settle;
@@ -74,7 +76,7 @@ TEST_F(IntentJumpDoorTest, aLateFailureWithinTheSettleWaitIsTheAnswer) {
         SCOPED_TRACE(c.label);
         settle = nullptr;
         std::optional<IntentJumpAnswer> answer;
-        IntentJumpDoor::go("s", store, false, IntentStrings("en"), [&](IntentJumpAnswer given) { answer = given; },
+        IntentJumpDoor::go("s", appState, false, IntentStrings("en"), [&](IntentJumpAnswer given) { answer = given; },
                            services);
         EXPECT_FALSE(answer) << "the answer waits for the settle";
         ASSERT_TRUE(settle);
@@ -89,7 +91,7 @@ TEST_F(IntentJumpDoorTest, aLateFailureWithinTheSettleWaitIsTheAnswer) {
 TEST_F(IntentJumpDoorTest, answersFromTheDoorItself) {
     card("s");
     std::optional<IntentJumpAnswer> answer;
-    IntentJumpDoor::go("s", store, false, IntentStrings("en"), [&](IntentJumpAnswer given) { answer = given; },
+    IntentJumpDoor::go("s", appState, false, IntentStrings("en"), [&](IntentJumpAnswer given) { answer = given; },
                        services);
     ASSERT_TRUE(settle);
     fixture.advance(1);
@@ -137,14 +139,14 @@ TEST_F(IntentJumpDoorTest, failureSentencesWithholdTheFolderUntilNamesAreShared)
 }
 
 TEST_F(IntentJumpDoorTest, theNextSessionIsTheFirstOfTheNeedsYouZoneThatHasNotEnded) {
-    EXPECT_EQ(IntentJumpDoor::nextNeedsYouTarget(store).kind, NextNeedsYouTarget::Kind::nothingNeedsYou);
+    EXPECT_EQ(IntentJumpDoor::nextNeedsYouTarget(appState).kind, NextNeedsYouTarget::Kind::nothingNeedsYou);
     card("working");
     store.refreshDerivedState(fixture.now);
-    EXPECT_EQ(IntentJumpDoor::nextNeedsYouTarget(store).kind, NextNeedsYouTarget::Kind::nothingNeedsYou);
+    EXPECT_EQ(IntentJumpDoor::nextNeedsYouTarget(appState).kind, NextNeedsYouTarget::Kind::nothingNeedsYou);
     SessionSnapshot& asking = card("asking");
     asking.status = AgentActivity::needsInput;
     store.refreshDerivedState(fixture.now);
-    const NextNeedsYouTarget target = IntentJumpDoor::nextNeedsYouTarget(store);
+    const NextNeedsYouTarget target = IntentJumpDoor::nextNeedsYouTarget(appState);
     EXPECT_EQ(target.kind, NextNeedsYouTarget::Kind::session);
     EXPECT_EQ(target.sessionId, "asking");
 }

@@ -1,9 +1,9 @@
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/AppIntents/IntentsBusAdaptor.h"
 
 #include "Support/EventLoop.h"
 #include "Support/PrivateSessionBus.h"
 #include "Support/TemporaryFolder.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <QDBusConnection>
@@ -100,7 +100,7 @@ TEST_F(IntentsBusAdaptorTest, countsListsAndResolvesTheFeedsSessions) {
     working.source = "codex";
     working.cwd = "/work/working";
     working.status = AgentActivity::working;
-    store->refreshDerivedState(fixture.now);
+    fixture.store->refreshDerivedState(fixture.now);
 
     const auto invalid = call("CountAgents", {QString("needsyou")});
     ASSERT_TRUE(invalid);

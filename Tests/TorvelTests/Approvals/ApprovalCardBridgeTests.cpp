@@ -1,8 +1,8 @@
+#include "TorvelTests/Store/OwnedStore.h"
 #include "Torvel/Approvals/ApprovalCardModel.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Shell/AppDelegate.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "TorvelCore/CodexTrust/CodexHookTrustDetector.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSendsNothing) {
-    AppState& store = delegate->appState();
+    AppState& appState = delegate->appState();
+    StoreCore& store = testing::plainSide(appState);
     BridgeRun dismissed(environment.bridgeEnvironment(), permissionRequest("s-a", "rm -rf build"));
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
     BridgeRun allowed(environment.bridgeEnvironment(), permissionRequest("s-b", "ls -la"));
@@ -66,7 +67,7 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
     if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
     ASSERT_EQ(store.surface(), IslandSurface::approvalCard("s-a"));
 
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 220));
     EXPECT_EQ(testing::textOf(view.item("approvalQueueTag")), QStringLiteral("1/4"));
     EXPECT_EQ(testing::textOf(view.item("toolDetailText")), QStringLiteral("rm -rf build"));
@@ -111,12 +112,13 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
 }
 
 TEST_F(ApprovalCardBridge, aCodexCommandNamesTheRuleAlwaysStoresAndTheBridgeGetsTheAllow) {
-    AppState& store = delegate->appState();
+    AppState& appState = delegate->appState();
+    StoreCore& store = testing::plainSide(appState);
     BridgeRun codex(environment.bridgeEnvironment(), permissionRequest("s-x", "git status --short"), "codex");
     ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
     if (store.surface().kind() != IslandSurface::Kind::approvalCard) store.pendingAsks().showNextPending();
 
-    ApprovalCardModel model(store);
+    ApprovalCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/ApprovalBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 240));
     testing::settleCard(view);
     EXPECT_EQ(testing::textOf(view.item("approvalAlwaysRule")),
@@ -170,7 +172,8 @@ TEST_F(ApprovalCardBridge, codexsTrustFollowsItsRecordsAndTheHooksThatArrive) {
 }
 
 TEST_F(ApprovalCardBridge, twoQuestionsAnsweredOnTheCardReachTheAgentTogether) {
-    AppState& store = delegate->appState();
+    AppState& appState = delegate->appState();
+    StoreCore& store = testing::plainSide(appState);
     const std::string ask =
         R"({"hook_event_name":"PermissionRequest","session_id":"s-q","tool_name":"AskUserQuestion","cwd":"/w/q",)"
         R"("tool_input":{"questions":[)"
@@ -181,7 +184,7 @@ TEST_F(ApprovalCardBridge, twoQuestionsAnsweredOnTheCardReachTheAgentTogether) {
     if (store.surface().kind() != IslandSurface::Kind::questionCard) store.pendingAsks().showNextPending();
     ASSERT_EQ(store.surface(), IslandSurface::questionCard("s-q"));
 
-    QuestionCardModel model(store);
+    QuestionCardModel model(appState);
     ViewHost view(QStringLiteral("Approvals/QuestionBar.qml"), {{"model", QVariant::fromValue(&model)}}, QSize(440, 320));
     EXPECT_EQ(testing::textOf(view.item("questionText")), QStringLiteral("Which layout?"));
     EXPECT_EQ(testing::textOf(view.item("questionPositionTag")), QStringLiteral("1/2"));

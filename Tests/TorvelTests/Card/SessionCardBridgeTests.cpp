@@ -2,10 +2,11 @@
 #include "Support/EventLoop.h"
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/HookServer/HookServer.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     }
 
     std::unique_ptr<ViewHost> show(const std::string& id) {
-        models.push_back(std::make_unique<SessionCardModel>(store, id, SessionCardPresentation::Placement{}));
+        models.push_back(std::make_unique<SessionCardModel>(store.appState(), id, SessionCardPresentation::Placement{}));
         return std::make_unique<ViewHost>(QStringLiteral("Card/SessionCard.qml"),
                                           QVariantMap{{"model", QVariant::fromValue(models.back().get())}}, QSize());
     }
@@ -47,7 +48,8 @@ protected:
     }
 
     HookServerTestEnvironment environment;
-    AppState store;
+    testing::OwnedStore owned = testing::makeStore();
+    StoreCore& store = *owned;
     std::unique_ptr<HookServer> server;
     std::vector<std::unique_ptr<SessionCardModel>> models;
 };

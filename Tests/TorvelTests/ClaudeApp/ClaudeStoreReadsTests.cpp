@@ -1,10 +1,10 @@
 // When the desktop app's store is read, and what a landed read does: the pass over the log times,
 // the consumers a read serves, and the read on its pool thread.
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Liveness/Liveness.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -149,7 +149,7 @@ TEST_F(ClaudeStoreReadsTest, aSignedOutStoreShowsTheBlindNoticeWhileClaudeRunsUn
     EXPECT_TRUE(fixture.store->claudeApp().storeReads().claudeStoreSignedOut);
     EXPECT_TRUE(fixture.store->claudeApp().claudeBlindNoticeShown());
 
-    fixture.appState().dismissClaudeBlindNotice();
+    fixture.store->claudeApp().dismissClaudeBlindNotice();
     EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeShown());
     fixture.logTime = addingSeconds(fixture.now, 1);
     pass();

@@ -1,10 +1,10 @@
 // The real app on the test's event loop with answering Codex CLI questions switched on: a bridge
 // event makes the Codex card, a scripted control server behind the socket asks on its thread, and
 // the answer chosen on the question card goes back to that server.
+#include "TorvelTests/Store/OwnedStore.h"
 #include "Torvel/Approvals/QuestionCardModel.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Shell/AppDelegate.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCoreTests/CodexRPC/FakeWebSocketServer.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
@@ -156,7 +156,8 @@ TEST_F(CodexCLIQuestionsBridge, aQuestionFromTheSharedServerIsAnsweredOnItsCard)
     server.start();
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(delegate->hookServer() && delegate->hookServer()->isListening());
-    AppState& store = delegate->appState();
+    AppState& appState = delegate->appState();
+    StoreCore& store = testing::plainSide(appState);
     ASSERT_TRUE(store.services().codexCLIQuestionsController) << "the launch starts the controller";
     CodexCLIQuestionsController& controller = *store.services().codexCLIQuestionsController;
     ASSERT_TRUE(runEventLoopUntil([&] { return controller.connectionState() == CodexCLIConnectionState::connected; }, 15))
@@ -175,7 +176,7 @@ TEST_F(CodexCLIQuestionsBridge, aQuestionFromTheSharedServerIsAnsweredOnItsCard)
     server.allowQuestion();
     ASSERT_TRUE(runEventLoopUntil([&] { return store.questions().size() == 1; }, 10)) << server.failure;
     store.setSurface(IslandSurface::questionCard(thread));
-    QuestionCardModel card(store);
+    QuestionCardModel card(appState);
     EXPECT_EQ(card.questionText(), QStringLiteral("Which one?"));
     ASSERT_EQ(card.rows().size(), 1);
     EXPECT_EQ(card.rows().front().toMap().value("label").toString(), QStringLiteral("A"));

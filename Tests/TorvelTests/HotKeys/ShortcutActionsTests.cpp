@@ -1,5 +1,5 @@
 #include "Torvel/Shell/AppDelegate.h"
-#include "Torvel/Store/AppState.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelTests/Shell/AppDelegateTestServices.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
@@ -69,8 +69,10 @@ protected:
         return actions;
     }
 
+    StoreCore& store() { return testing::plainSide(delegate->appState()); }
+
     SessionSnapshot& addCard(const std::string& id) {
-        StoreCore& store = delegate->appState();
+        StoreCore& store = this->store();
         StoreCore::Sessions cards = store.sessionMap();
         cards.insert_or_assign(id, SessionSnapshot(fakes.now, store.statusEngine().clock()));
         store.setSessions(std::move(cards));
@@ -132,7 +134,7 @@ TEST_F(ShortcutActionsLive, rebuildingDropsAChangedBinding) {
     EXPECT_FALSE(fakes.hotKeys->press(ShortcutActions::defaultBinding(ShortcutAction::togglePanel).keyCode,
                                       ShortcutActions::defaultBinding(ShortcutAction::togglePanel).modifiers));
     EXPECT_TRUE(fakes.hotKeys->press(3, ShortcutBinding::command));
-    EXPECT_TRUE(runEventLoopUntil([&] { return delegate->appState().surface() == IslandSurface::sessionList(); }));
+    EXPECT_TRUE(runEventLoopUntil([&] { return store().surface() == IslandSurface::sessionList(); }));
 }
 
 TEST_F(ShortcutActionsLive, theLocalMonitorSwallowsABoundKeyButNotOneWithCapsLockLit) {
@@ -141,10 +143,10 @@ TEST_F(ShortcutActionsLive, theLocalMonitorSwallowsABoundKeyButNotOneWithCapsLoc
 
     EXPECT_FALSE(pressInAppWindow(toggle, /* Caps Lock */ 2));
     runEventLoopFor(0.05);
-    EXPECT_EQ(delegate->appState().surface(), IslandSurface::collapsed());
+    EXPECT_EQ(store().surface(), IslandSurface::collapsed());
 
     EXPECT_TRUE(pressInAppWindow(toggle));
-    EXPECT_TRUE(runEventLoopUntil([&] { return delegate->appState().surface() == IslandSurface::sessionList(); }));
+    EXPECT_TRUE(runEventLoopUntil([&] { return store().surface() == IslandSurface::sessionList(); }));
 
     ShortcutBinding unbound = toggle;
     unbound.modifiers = ShortcutBinding::command;
@@ -152,7 +154,7 @@ TEST_F(ShortcutActionsLive, theLocalMonitorSwallowsABoundKeyButNotOneWithCapsLoc
 }
 
 TEST_F(ShortcutActionsLive, togglePanelClosesAnOpenIslandAndOpensTheListWithTheFirstSessionActive) {
-    StoreCore& store = delegate->appState();
+    StoreCore& store = this->store();
     addCard("b");
     addCard("a");
     store.setSurface(IslandSurface::approvalCard("b"));
@@ -174,11 +176,11 @@ TEST_F(ShortcutActionsLive, togglePanelClosesAnOpenIslandAndOpensTheListWithTheF
 
 TEST_F(ShortcutActionsLive, jumpsGoOnlyToSessionsThatStillExist) {
     std::vector<std::string> jumpedTo;
-    delegate->services().jumpPresenter.jump = [&](const SessionSnapshot&, const std::string& id, StoreCore&) {
+    delegate->services().jumpPresenter.jump = [&](const SessionSnapshot&, const std::string& id, AppState&) {
         jumpedTo.push_back(id);
         return JumpOutcome::notApplicable();
     };
-    StoreCore& store = delegate->appState();
+    StoreCore& store = this->store();
     delegate->executeShortcut(ShortcutAction::jumpToTerminal);
     EXPECT_TRUE(jumpedTo.empty()) << "no active session";
 
@@ -206,12 +208,12 @@ TEST_F(ShortcutActionsLive, askActionsAnswerTheHeadOfTheirQueue) {
             R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_name":"Bash",)"
             R"("tool_input":{"command":"ls"}})");
         ASSERT_TRUE(event);
-        delegate->appState().handlePermissionRequest(
+        store().handlePermissionRequest(
             *event, "conn:1", ReplySlot([&](std::string body) { replies.push_back(std::move(body)); }, "dropped"));
         delegate->executeShortcut(test.action);
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_NE(replies[0].find(test.behaviour), std::string::npos) << replies[0];
-        EXPECT_TRUE(delegate->appState().permissions().empty());
+        EXPECT_TRUE(store().permissions().empty());
     }
     // Nothing to act on: nothing happens.
     delegate->executeShortcut(ShortcutAction::approveAlways);

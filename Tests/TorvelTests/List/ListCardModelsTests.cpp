@@ -1,9 +1,9 @@
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/List/SessionListTestStore.h"
 
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/List/ListCardModels.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Status/Driver/ReplySlot.h"
 
@@ -26,14 +26,14 @@ using namespace torvel::testing;
 namespace {
 
 void setStatus(SessionListTestStore& list, const std::string& id, AgentActivity status) {
-    AppState::Sessions cards = list.test.store->sessionMap();
+    StoreCore::Sessions cards = list.test.store->sessionMap();
     cards.at(id).status = status;
     list.test.store->setSessions(std::move(cards));
     list.settle();
 }
 
 void removeCard(SessionListTestStore& list, const std::string& id) {
-    AppState::Sessions cards = list.test.store->sessionMap();
+    StoreCore::Sessions cards = list.test.store->sessionMap();
     cards.erase(id);
     list.test.store->setSessions(std::move(cards));
     list.settle();
@@ -121,7 +121,7 @@ TEST(ListCardModels, theModelsFollowTheStoreOncePerTurnAndGoWhenNoViewHoldsThem)
     QObject::connect(held.data(), &SessionCardModel::changed, [&] { ++refreshes; });
 
     for (AgentActivity status : {AgentActivity::working, AgentActivity::idle, AgentActivity::working}) {
-        AppState::Sessions cards = list.test.store->sessionMap();
+        StoreCore::Sessions cards = list.test.store->sessionMap();
         cards.at("w1").status = status;
         list.test.store->setSessions(std::move(cards));
     }
@@ -201,7 +201,7 @@ TEST(ListCardModels, theCardModelsRedrawWhenTheirCardsRevisionMoved) {
     list.settle();
     EXPECT_TRUE(drew().contains("w1")) << "a pin draws its own card again, for its menu";
 
-    AppState::Sessions cards = list.test.store->sessionMap();
+    StoreCore::Sessions cards = list.test.store->sessionMap();
     cards.at("w1").status = AgentActivity::idle;
     list.test.store->setSessions(std::move(cards));
     list.settle();

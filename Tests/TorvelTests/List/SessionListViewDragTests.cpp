@@ -1,3 +1,4 @@
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "TorvelTests/List/SessionListTestStore.h"
@@ -5,7 +6,6 @@
 
 #include "Support/EventLoop.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Organization/Order/CardConversationIdentity.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
 #include "TorvelCore/Organization/Grouping/PanelGrouping.h"
@@ -195,7 +195,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
     ViewHost host = show(list);
     dropBelow(host, "c:a1", "c:w1");
 
-    const AppState::Sessions& sessions = list.test.store->sessionMap();
+    const StoreCore::Sessions& sessions = list.test.store->sessionMap();
     const auto key = [&](const std::string& id) { return panelConversationIdentity(id, sessions.at(id)).storageKey(); };
     const std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(*SettingsStore::defaults());
     ASSERT_TRUE(stored.has_value());
@@ -208,7 +208,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
     EXPECT_LT(at("c:w1"), at("c:a1")) << "the list draws the stored order";
 
     ASSERT_TRUE(list.test.store->archiveUndo().archiveUndoReceipt());
-    list.test.appState().undoLastArchive();
+    list.test.store->archiveUndo().undoLastArchive();
     runEventLoopFor(0.4);
     const std::vector<std::string> undone = list.rowKeys();
     const auto undoneAt = [&](const std::string& rowKey) {

@@ -1,5 +1,5 @@
 #include "Torvel/Shell/AppDelegate.h"
-#include "Torvel/Store/AppState.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelTests/Shell/AppDelegateTestServices.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
@@ -48,10 +48,11 @@ protected:
 };
 
 TEST_F(QuitGateBridge, quitDeniesOnlyTheAgentsThatWouldRunOnNoDecisionAndEndsOnceTheirRepliesAreWritten) {
+    const StoreCore& store = testing::plainSide(delegate->appState());
     BridgeRun first(environment.bridgeEnvironment(), permissionRequest("pi-one", "rm -rf build"), "pi");
     BridgeRun second(environment.bridgeEnvironment(), permissionRequest("pi-two", "make install"), "pi");
     BridgeRun claude(environment.bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
-    ASSERT_TRUE(runEventLoopUntil([&] { return delegate->appState().permissions().size() == 3; }, 10));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 3; }, 10));
 
     EXPECT_EQ(delegate->terminate(), QuitGate::TerminateReply::later);
     // A second quit before the replies are out is refused.
@@ -80,8 +81,9 @@ TEST_F(QuitGateBridge, quitDeniesOnlyTheAgentsThatWouldRunOnNoDecisionAndEndsOnc
 }
 
 TEST_F(QuitGateBridge, quitWithOnlyAnAskThatNeedsNoDenialEndsAtOnce) {
+    const StoreCore& store = testing::plainSide(delegate->appState());
     BridgeRun claude(environment.bridgeEnvironment(), permissionRequest("claude-one", "make"), "claude");
-    ASSERT_TRUE(runEventLoopUntil([&] { return delegate->appState().permissions().size() == 1; }, 10));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10));
 
     EXPECT_EQ(delegate->terminate(), QuitGate::TerminateReply::now);
     EXPECT_TRUE(delegate->hasTerminated());

@@ -1,5 +1,5 @@
 #include "Torvel/Shell/AppDelegate.h"
-#include "Torvel/Store/AppState.h"
+#include "TorvelTests/Store/OwnedStore.h"
 #include "TorvelTests/Shell/AppDelegateTestServices.h"
 #include "Support/EventLoop.h"
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
@@ -89,9 +89,10 @@ TEST_F(StatusItem, quitWhileAGateCommandIsHeldGoesThroughTheQuitGate) {
                     {"tool_name", "Bash"}, {"tool_input", {{"command", "rm -rf build"}}}};
     const std::optional<HookEvent> event = HookEvent::make(payload.dump());
     ASSERT_TRUE(event);
-    delegate.appState().handlePermissionRequest(
+    StoreCore& store = testing::plainSide(delegate.appState());
+    store.handlePermissionRequest(
         *event, "conn:900", ReplySlot([&replies](std::string body) { replies.push_back(std::move(body)); }, "dropped"));
-    ASSERT_EQ(delegate.appState().permissions().size(), 1u);
+    ASSERT_EQ(store.permissions().size(), 1u);
 
     fakes.statusItem.menu()->actions()[2]->trigger();
     EXPECT_EQ(replies.size(), 1u) << "the held ask was denied";

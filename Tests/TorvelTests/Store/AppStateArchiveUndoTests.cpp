@@ -1,5 +1,5 @@
-#include "Torvel/Store/AppState.h"
 
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
@@ -56,7 +56,7 @@ protected:
     std::size_t depth() const { return store.archiveUndo().stack().entries().size(); }
 
     AppStateTestStore fixture;
-    AppState& store = fixture.appState();
+    StoreCore& store = *fixture.store;
     // What the shared announcer was told to say, interrupting what is read.
     struct Spoken : testing::RecordingAccessibilityAnnouncer {
         void announce(const QString& text, Priority priority) override {
@@ -107,7 +107,7 @@ TEST_F(AppStateArchiveUndo, consecutiveMovesOfOneCardAreOneStepAndEndWithTheOpen
     moveCard("a1", "api", "web");
     moveCard("a1", "web", "cli");
     ASSERT_EQ(depth(), 1u);
-    store.undoLastArchive();
+    store.archiveUndo().undoLastArchive();
     EXPECT_EQ(groupOf("a1"), "api");
     EXPECT_EQ(depth(), 0u) << "one step";
 
@@ -143,7 +143,7 @@ TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledA
 
     archive("a1");
     EXPECT_EQ(depth(), 2u);
-    store.undoLastArchive();
+    store.archiveUndo().undoLastArchive();
     EXPECT_EQ(depth(), 1u) << "the archive's undo leaves the card's move";
     EXPECT_FALSE(archived("a1"));
 
@@ -166,15 +166,15 @@ TEST_F(AppStateArchiveUndo, offersOfCardsKeepTheNewestFiveAndSpeakOncePerEntry) 
     EXPECT_EQ(spoken.size(), 6u) << "an asking card is not archived and offers nothing";
 
     store.setSurface(IslandSurface::sessionList());
-    store.undoLastArchive();
+    store.archiveUndo().undoLastArchive();
     EXPECT_FALSE(archived("c5"));
     // The next one no longer holds: the undo restores nothing and settles down to one that does.
     store.sessions().at("c4").archived = false;
     store.sessions().at("c3").status = AgentActivity::needsInput;
-    store.undoLastArchive();
+    store.archiveUndo().undoLastArchive();
     EXPECT_TRUE(archived("c2")) << "a stale top restores nothing";
     EXPECT_EQ(std::get<ArchiveUndoOffer>(*store.archiveUndo().archiveUndoCandidate()).sessionId, "c2");
-    store.undoLastArchive();
+    store.archiveUndo().undoLastArchive();
     EXPECT_FALSE(archived("c2"));
     EXPECT_TRUE(archived("c0")) << "the first was pushed out by the sixth";
 }
@@ -193,7 +193,7 @@ TEST_F(AppStateArchiveUndo, aBatchUndoRestoresOnlyTheCardsStillArchivedAsItLeftT
     EXPECT_FALSE(store.archiveUndo().archiveUndoWords(false)) << "a single card's surface offers only a card's archive";
 
     const std::int64_t refreshes = store.derivedStateRefreshCount();
-    store.undoLastArchive();
+    store.archiveUndo().undoLastArchive();
     EXPECT_FALSE(archived("c"));
     EXPECT_TRUE(archived("b")) << "archived again since";
     EXPECT_LE(store.derivedStateRefreshCount(), refreshes + 2) << "the batch refreshes once";
@@ -245,7 +245,7 @@ TEST_F(AppStateArchiveUndo, afterAnUndoOnlyTheSurfaceThatShowsTheNextOneTellsIt)
         }
         store.setSurface(c.surface);
         spoken.clear();
-        store.undoLastArchive();
+        store.archiveUndo().undoLastArchive();
         EXPECT_FALSE(archived("b")) << c.name;
         EXPECT_EQ(spoken.size(), c.told ? 1u : 0u) << c.name;
         store.archive().restoreArchivedSession("a");
@@ -267,7 +267,7 @@ TEST_F(AppStateArchiveUndo, aDesktopChatBroughtBackByUndoOrTheListStartsItsResto
     card("task").source = "cowork";
     card("cli");
     archive("chat");
-    store.undoLastArchive();
+    store.archiveUndo().undoLastArchive();
     store.archive().archiveSession("task", false);
     store.archive().archiveSession("cli", false);
     store.archive().restoreArchivedSession("task");

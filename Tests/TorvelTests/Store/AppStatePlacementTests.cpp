@@ -1,6 +1,6 @@
-#include "Torvel/Store/AppState.h"
 
 #include "Support/TemporarySettings.h"
+#include "Torvel/Store/StoreCore.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/Cards/Placement.h"
@@ -15,14 +15,14 @@ TEST(AppStatePlacement, parksAndUnparksOnlyWhatNeedsIt) {
     TemporarySettings settings;
     AppStateTestStore test;
     test.addCard("s1");
-    test.appState().parkSession("s1");
+    test.store->placement().parkSession("s1");
     EXPECT_TRUE(test.store->sessionMap().at("s1").parked);
-    test.appState().parkSession("s1");
+    test.store->placement().parkSession("s1");
     EXPECT_TRUE(test.store->sessionMap().at("s1").parked) << "parking a parked card changes nothing";
-    test.appState().unparkSession("s1");
+    test.store->placement().unparkSession("s1");
     EXPECT_FALSE(test.store->sessionMap().at("s1").parked);
-    test.appState().unparkSession("s1");
-    test.appState().parkSession("gone");
+    test.store->placement().unparkSession("s1");
+    test.store->placement().parkSession("gone");
     EXPECT_EQ(test.store->sessionMap().size(), 1u) << "an unknown id makes no card";
 }
 

@@ -10,4 +10,6 @@ OwnedStore makeStore(std::function<TimePoint()> statusClock, std::shared_ptr<Don
     return OwnedStore(new AppState(std::move(statusClock), std::move(doneRecordLog)));
 }
 
+StoreCore& plainSide(AppState& store) { return store; }
+
 } // namespace torvel::testing

@@ -20,4 +20,7 @@ using OwnedStore = std::unique_ptr<StoreCore, StoreDeleter>;
 OwnedStore makeStore(std::function<TimePoint()> statusClock = [] { return WallClock::now(); },
                      std::shared_ptr<DoneRecordLog> doneRecordLog = nullptr);
 
+// The plain side of a store the app made, for tests that hold its observable face from the app.
+StoreCore& plainSide(AppState& store);
+
 } // namespace torvel::testing

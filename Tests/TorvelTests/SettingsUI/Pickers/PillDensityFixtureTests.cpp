@@ -4,7 +4,8 @@
 #include "Support/TemporarySettings.h"
 #include "Torvel/Panel/Island/NotchPanelModel.h"
 #include "Torvel/Settings/SettingsManager.h"
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
+#include "TorvelTests/Store/OwnedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,9 @@ namespace torvel {
 namespace {
 
 TEST(PillDensityFixture, theSampleStoreHoldsThreeSessionsAndSharesNothingWithTheApp) {
-    AppState& sample = PillDensityFixture::appState();
-    EXPECT_EQ(&sample, &PillDensityFixture::appState()) << "made once";
+    AppState& face = PillDensityFixture::appState();
+    EXPECT_EQ(&face, &PillDensityFixture::appState()) << "made once";
+    StoreCore& sample = testing::plainSide(face);
     EXPECT_FALSE(sample.sharesProcessState());
     EXPECT_EQ(sample.activeSessionId(), std::optional<std::string>("a-working-edit"));
     ASSERT_EQ(sample.sessionMap().size(), 3u);
@@ -26,7 +28,9 @@ TEST(PillDensityFixture, theSampleStoreHoldsThreeSessionsAndSharesNothingWithThe
     EXPECT_EQ(editing.toolDescription, std::optional<std::string>("src/auth.ts"));
     EXPECT_EQ(sample.sessionMap().at("c-idle").currentTool, std::nullopt);
     // Nothing of the store ticks once it is built.
-    for (const QTimer* timer : sample.findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
+    for (const QTimer* timer : PillDensityFixture::storeObject().findChildren<QTimer*>()) {
+        EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
+    }
 }
 
 // The island follows the density setting itself, and only its own width changes with it.
