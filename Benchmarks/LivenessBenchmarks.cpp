@@ -209,7 +209,7 @@ void idleWithFiftyWatchedProcesses(benchmark::State& state) {
                                     R"(","_source":"claude","_ppid":)" + std::to_string(children.pids.at(index)) + "}";
         if (std::optional<HookEvent> event = HookEvent::make(payload)) store->handleEvent(*event);
     }
-    const auto watched = [&] { return static_cast<int>(store->liveness().pieces().processMonitors.monitors().size()); };
+    const auto watched = [&] { return static_cast<int>(store->livenessPieces().processMonitors.monitors().size()); };
     for (int turn = 0; turn < 500 && watched() < watchedCount; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (watched() != watchedCount) {
         state.SkipWithError("not every process is watched");

@@ -1,9 +1,8 @@
 #include "Torvel/AppIntents/IntentFeed.h"
 
+#include "Torvel/Organization/PanelAffinityPasses.h"
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelCore/Intents/IntentAgentLabel.h"
 #include "TorvelCore/Intents/IntentFeedOrder.h"
@@ -13,15 +12,15 @@
 namespace torvel::IntentFeed {
 
 std::vector<IntentFeedCard> feedCards(const StoreCore& store, const IntentProcessProbe& processes) {
-    const std::map<std::string, std::string> keys = store.panelOrganization().panelConversationKeys();
+    const std::map<std::string, std::string> keys = store.panelAffinityPasses().panelConversationKeys();
     const std::set<std::string> hidden = store.cardIdSets().hiddenSessionIds();
-    const PanelGroups groups = store.placement().arrangement().panelGroups(hidden);
+    const PanelGroups groups = store.panelArrangement().panelGroups(hidden);
     return IntentFeedOrder::cards(
         IntentFeedOrder::feedIds(groups), store.sessionMap(),
         [&](const std::string& id, const SessionSnapshot&) {
             const auto found = keys.find(id);
             if (found != keys.end()) return found->second;
-            return store.placement().arrangement().conversationKey(id).value_or("card:" + id);
+            return store.panelArrangement().conversationKey(id).value_or("card:" + id);
         },
         processes);
 }

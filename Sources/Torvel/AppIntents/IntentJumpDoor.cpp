@@ -1,12 +1,11 @@
 #include "Torvel/AppIntents/IntentJumpDoor.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
-#include "Torvel/Store/Cards/Placement.h"
-#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/JumpRecords.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -34,7 +33,7 @@ void go(const std::optional<std::string>& sessionId, AppState& store, bool shows
     // What the click acknowledges may change the card; the jump still has the card as it was.
     const SessionSnapshot asFound = found->second;
     store.acknowledgeCardClick(*sessionId);
-    if (!store.claudeAgentListCards().canJumpFromNativeListCard(*sessionId)) {
+    if (!store.claudeAgentListLinks().canJumpFromNativeListCard(*sessionId)) {
         return done(IntentJumpAnswer::cannotOpen());
     }
     const auto now = store.sessionMap().find(*sessionId);
@@ -63,7 +62,7 @@ void go(const std::optional<std::string>& sessionId, AppState& store, bool shows
 }
 
 std::optional<JumpFailure> lateFailure(const std::string& sessionId, TimePoint since, const AppState& store) {
-    const std::vector<JumpOutcomeRecord>& records = store.records().recentJumpOutcomes();
+    const std::vector<JumpOutcomeRecord>& records = store.jumpRecords().recentOutcomes();
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         if (record->sessionId != sessionId || record->wasRetry) continue;
         if (record->timestamp < since) return std::nullopt;
@@ -86,7 +85,7 @@ std::string failureSentence(const JumpFailure& failure, bool showsNames, const I
 }
 
 NextNeedsYouTarget nextNeedsYouTarget(const AppState& store) {
-    const std::vector<std::string> zone = store.placement().arrangement().panelGroups(store.cardIdSets().hiddenSessionIds()).pinned;
+    const std::vector<std::string> zone = store.panelArrangement().panelGroups(store.cardIdSets().hiddenSessionIds()).pinned;
     const AppState::Sessions& sessions = store.sessionMap();
     std::vector<std::string> waiting;
     for (const std::string& id : zone) {

@@ -4,11 +4,11 @@
 #include "Torvel/Card/FolderDoors.h"
 #include "Torvel/Card/ToolLineText.h"
 #include "Torvel/Claude/ClaudeAgentListCaption.h"
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/JumpRecords.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Card/CardContentRows.h"
@@ -89,7 +89,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
     CardContentFacts facts;
     facts.isCompletion = placement.isCompletion;
     if (approval) facts.approvalQueueIndex = approval->queueIndex;
-    facts.hasJumpFailure = store.records().jumpFailures().count(sessionId) > 0;
+    facts.hasJumpFailure = store.jumpRecords().failures().count(sessionId) > 0;
     // A Codex question the panel can answer needs no hint to answer it in Codex.
     facts.codexQuestionUsable =
         store.services().codexCLIQuestionsController && store.services().codexCLIQuestionsController->hasUsableQuestion(sessionId);
@@ -122,7 +122,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
                                                              facts.hasClaudeDesktopHint);
     if (has(out.rows, CardContentRow::agentListCaption)) {
         out.agentListCaption = ClaudeAgentListCaption::line(session, string);
-        const std::optional<std::string> key = store.claudeAgentListCards().claudeAgentListAnswerHintKey(sessionId);
+        const std::optional<std::string> key = store.claudeAgentListLinks().claudeAgentListAnswerHintKey(sessionId);
         if (key) out.agentListAnswerHint = string(*key);
     }
     if (has(out.rows, CardContentRow::claudeDesktopHint) && claudeDesktopHint) {
@@ -157,7 +157,7 @@ Presentation present(const SessionSnapshot& session, const std::string& sessionI
         }
     }
     if (has(out.rows, CardContentRow::jumpFailureBanner)) {
-        out.jumpFailureSentence = sentence(store.records().jumpFailures().at(sessionId), strings);
+        out.jumpFailureSentence = sentence(store.jumpRecords().failures().at(sessionId), strings);
     }
     if (has(out.rows, CardContentRow::limitStallNotice)) out.noticeSentence = session.limitStall->sentence();
     if (has(out.rows, CardContentRow::serverWaitNotice)) out.noticeSentence = session.serverWait->sentence();

@@ -3,6 +3,7 @@
 #include "Torvel/Claude/AgentListIdentityIndex.h"
 #include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/Claude/ClaudeAgentListCensusHost.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Claude/ClaudeCensusHeadless.h"
 #include "Torvel/Claude/ClaudeCensusHeadlessHost.h"
 #include "Torvel/Claude/ClaudeChildProcessFacts.h"
@@ -26,7 +27,9 @@ struct SessionSnapshot;
 // The cards Claude Code's agent list makes and carries: the census and its schedule
 // (ClaudeAgentListCensus.h) and the headless rows (ClaudeCensusHeadless.h), each over this
 // component; the rules that need no cards are in ClaudeAgentListRules.h.
-class ClaudeAgentListCards final : private ClaudeAgentListCensusHost, private ClaudeCensusHeadlessHost {
+class ClaudeAgentListCards final : public ClaudeAgentListLinks,
+                                   private ClaudeAgentListCensusHost,
+                                   private ClaudeCensusHeadlessHost {
 public:
     explicit ClaudeAgentListCards(ClaudeAgentListCardsHost& host);
     ~ClaudeAgentListCards() override;
@@ -42,7 +45,7 @@ public:
     }
     int claudeCensusFinishedFlights() const { return claudeAgentListCensus.claudeCensusFinishedFlights; }
     void startClaudeAgentListDiscovery() { claudeAgentListCensus.startClaudeAgentListDiscovery(); }
-    void refreshClaudeAgentListIfDue() { claudeAgentListCensus.refreshClaudeAgentListIfDue(); }
+    void refreshClaudeAgentListIfDue() override { claudeAgentListCensus.refreshClaudeAgentListIfDue(); }
     void stopClaudeAgentListDiscovery() { claudeAgentListCensus.stopClaudeAgentListDiscovery(); }
     // Whether Claude Code is switched on; tests replace it.
     std::function<bool()> claudeSourceIsEnabled;
@@ -51,20 +54,23 @@ public:
                                   bool firstRead) override;
     void withdrawUnconfirmedClaudeAgentListObservations(const std::string& profile,
                                                         const std::set<std::string>& confirmed);
-    std::optional<HookEvent> claudeAgentListAdoptedEvent(const HookEvent& event);
+    std::optional<HookEvent> claudeAgentListAdoptedEvent(const HookEvent& event) override;
     // The card a discovered Claude transcript belongs to, by the agent-list identity it carries.
-    std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& session) const;
-    std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const;
+    std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& session) const override;
+    std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const override;
     std::optional<std::string> claudeAgentListLiveCarrier(const std::set<std::string>& among,
-                                                          const std::string& sessionId) const;
-    bool canJumpFromNativeListCard(const std::string& sessionId) const;
-    std::optional<std::string> claudeAgentListAnswerHintKey(const std::string& sessionId) const;
+                                                          const std::string& sessionId) const override;
+    bool canJumpFromNativeListCard(const std::string& sessionId) const override;
+    std::optional<std::string> claudeAgentListAnswerHintKey(const std::string& sessionId) const override;
     // What the Claude child rules see of other processes; tests put tables here.
     ClaudeChildProcessFacts claudeChildProcessFacts = ClaudeChildProcessFacts::system();
+    const ClaudeChildProcessFacts& childProcessFacts() const override { return claudeChildProcessFacts; }
     // Headless runs the lists show, carried as rows of the cards above them (ClaudeCensusHeadless.h).
     ClaudeCensusHeadless& claudeCensusHeadless() { return headless; }
     const ClaudeCensusHeadless& claudeCensusHeadless() const { return headless; }
-    void refreshClaudeCensusHeadlessSubagents(TimePoint now) { headless.refreshClaudeCensusHeadlessSubagents(now); }
+    void refreshClaudeCensusHeadlessSubagents(TimePoint now) override {
+        headless.refreshClaudeCensusHeadlessSubagents(now);
+    }
     std::vector<HerdrWitnessAgent> claudeAgentListRoster() const;
 
 private:

@@ -18,7 +18,7 @@
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Usage/UsageState.h"
-#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/JumpRecords.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Done/CardEngagement.h"
@@ -57,7 +57,7 @@ namespace {
 using namespace SessionListView;
 
 SessionListKeys::StoreReads keyReads(const AppState& store) {
-    return {store.cards(), store.placement().arrangement(), store.cardIdSets(), store.panelOrganization().herdrWorkspaces};
+    return {store.cards(), store.panelArrangement(), store.cardIdSets(), store.panelOrganization().herdrWorkspaces};
 }
 
 // Every setting a rebuild reads.
@@ -205,7 +205,7 @@ void SessionListController::follow() {
         watch(store, &AppState::jumpFailuresChanged);
         watch(store, &AppState::panelPopoversOpenChanged);
         watch(store, &AppState::surfaceChanged);
-        watch(&store->placement().arrangement(), &PanelArrangement::organizationChanged);
+        watch(&store->panelArrangement(), &PanelArrangement::organizationChanged);
         watch(store, &AppState::needsYouMovesChanged);
         watch(store, &AppState::justDoneChanged);
         watch(store, &AppState::limitBoxDismissedStallsChanged);
@@ -297,7 +297,7 @@ std::optional<ListCardFacts> SessionListController::cardFacts(const std::string&
     facts.status = session.status;
     facts.isCowork = session.source == "cowork";
     facts.showsStallLine = isStalled(session);
-    facts.hasJumpFailure = store->records().jumpFailures().contains(id);
+    facts.hasJumpFailure = store->jumpRecords().failures().contains(id);
     if (!facts.isCowork) {
         facts.wellReveal = reads.wellReveal(id);
         facts.wellRevealSettled = reads.settledWellReveal(id);
@@ -350,9 +350,9 @@ void SessionListController::rebuild(bool keysTaken) {
     const std::string lang = L10n::shared().currentEffectiveLanguage();
 
     input.panel = reads.panelGroups ? reads.panelGroups(sessions, hidden)
-                                    : store->placement().arrangement().panelGroups(sessions, hidden);
+                                    : store->panelArrangement().panelGroups(sessions, hidden);
     input.onlySessionId = onlySessionIdValue;
-    input.arrangeHeldGroups = store->placement().arrangement().heldGroups();
+    input.arrangeHeldGroups = store->panelArrangement().heldGroups();
     const JustDoneMoments& justDone = store->justDoneCards().justDone();
     // Holding and retaining copy every tab's cards: only while some card is held or engaged.
     input.membership = store->archive().tabMembership(sealed, hidden, pending);
@@ -364,7 +364,7 @@ void SessionListController::rebuild(bool keysTaken) {
     input.justDoneSeats = justDone.seatIds();
     input.justDoneSeatOrder = justDone.seatOrder();
     input.justDoneFrozenOrders = justDone.frozenOrders();
-    const std::vector<std::string>& pinnedWorkspaces = store->placement().arrangement().panelPins().pinnedWorkspaces;
+    const std::vector<std::string>& pinnedWorkspaces = store->panelArrangement().panelPins().pinnedWorkspaces;
     input.pinnedWorkspaces = {pinnedWorkspaces.begin(), pinnedWorkspaces.end()};
     input.engagedCardIds = store->cardEngagement().engagedCardIds();
     input.engagedRetention = store->cardEngagement().engagedRetention();
@@ -515,7 +515,7 @@ void SessionListController::placeCards(const std::vector<Section>& rest, const s
             placement.onJustDonePlate = section.kind == SectionKind::justDone;
             const auto token = justDone.momentTokens().find(id);
             placement.doneMomentToken = token != justDone.momentTokens().end() ? token->second : 0;
-            placement.pinKey = keyed ? std::optional(storeValue->placement().arrangement().pinKey(id, session->second)) : std::nullopt;
+            placement.pinKey = keyed ? std::optional(storeValue->panelArrangement().pinKey(id, session->second)) : std::nullopt;
             placement.coolingSnapshot = reads.resolution ? reads.resolution->frozen(id) : std::nullopt;
         }
     };
@@ -933,12 +933,12 @@ std::vector<MenuItem> SessionListController::headerMenu(const std::string& label
 }
 
 void SessionListController::togglePin(const std::string& label) {
-    if (AppState* store = storeValue.data()) store->placement().arrangement().togglePinnedWorkspace(label);
+    if (AppState* store = storeValue.data()) store->panelArrangement().togglePinnedWorkspace(label);
     scheduleRebuild();
 }
 
 void SessionListController::storeArrangementMove(AppState& store, const MoveActions::CardMove& move, bool announce) {
-    store.placement().arrangement().moveCard(move, announce);
+    store.panelArrangement().moveCard(move, announce);
 }
 
 double SessionListController::usableHeight() const {
@@ -1003,7 +1003,7 @@ SessionListDragController::Host SessionListController::dragHost() {
     host.isPinnedCard = [this](const std::string& id) {
         const std::optional<std::string> key = pinKey(id);
         if (!key) return false;
-        const std::vector<std::string>& pinned = storeValue->placement().arrangement().panelPins().pinnedSessions;
+        const std::vector<std::string>& pinned = storeValue->panelArrangement().panelPins().pinnedSessions;
         return std::find(pinned.begin(), pinned.end(), *key) != pinned.end();
     };
     host.wellOpen = [](const std::string& id) { return ConversationPreviewCenter::shared().openSessionId() == id; };
@@ -1033,7 +1033,7 @@ SessionListDragController::Host SessionListController::dragHost() {
 
 std::optional<std::string> SessionListController::pinKey(const std::string& id) const {
     if (!storeValue) return std::nullopt;
-    return storeValue->placement().arrangement().pinKey(id);
+    return storeValue->panelArrangement().pinKey(id);
 }
 
 double SessionListController::edgeScroll(double pointerY) {
@@ -1053,7 +1053,7 @@ void SessionListController::moveGroup(const GroupDragGeometry::GroupMove& move, 
     if (const std::optional<OrganizationEnvelope> document = store->panelOrganization().ensurePanelOrganization(*defaults)) {
         const std::optional<ArrangeReceipt> receipt = GroupMoveStore::apply(move, *document, *defaults);
         if (receipt) store->archiveUndo().offerArrangeUndo(*receipt, *document, announce);
-        store->placement().arrangement().reload();
+        store->panelArrangement().reload();
     }
     scheduleRebuild();
 }

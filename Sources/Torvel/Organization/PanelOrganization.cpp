@@ -1,7 +1,7 @@
 #include "Torvel/Organization/PanelOrganization.h"
 
 #include "Torvel/Installer/ConfigInstaller.h"
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListCensus.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganizationHost.h"
@@ -107,10 +107,10 @@ void PanelOrganization::settlePanelOrganizationMigrationIfReady() {
     if (!runtime.inFlight.empty()) return;
     if (!launchDiscoveryLanded) return;
     const bool claude = ConfigInstaller::isSwitchedOn("claude");
-    const ClaudeAgentListCards& list = host.claudeAgentListCards();
-    if (!list.claudeCensusFirstFlightLanded() && list.claudeAgentListActive() && claude) return;
-    if (list.claudeAgentListActive() && claude && !list.claudeCensusUnansweredProfiles().empty() &&
-        list.claudeCensusFinishedFlights() < 3) {
+    const ClaudeAgentListCensus& census = host.claudeAgentListCensus();
+    if (!census.claudeCensusFirstFlightLanded && census.claudeAgentListActive && claude) return;
+    if (census.claudeAgentListActive && claude && !census.claudeCensusUnansweredProfiles.empty() &&
+        census.claudeCensusFinishedFlights < 3) {
         return;
     }
     const ClaudeStoreReads& reads = host.claudeStoreReads();

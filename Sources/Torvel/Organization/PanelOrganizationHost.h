@@ -4,7 +4,7 @@ class QObject;
 
 namespace torvel {
 
-class ClaudeAgentListCards;
+class ClaudeAgentListCensus;
 class ClaudeStoreReads;
 class PanelArrangement;
 class StoreCards;
@@ -19,7 +19,7 @@ public:
     // affinity pass publishes its inventory there.
     virtual PanelArrangement& arrangement() = 0;
     // The Claude agent list's census and the desktop app's store reads, which the migration waits for.
-    virtual const ClaudeAgentListCards& claudeAgentListCards() = 0;
+    virtual const ClaudeAgentListCensus& claudeAgentListCensus() = 0;
     virtual const ClaudeStoreReads& claudeStoreReads() = 0;
     // Whether the Claude desktop app runs, and whether that is known yet.
     virtual bool claudeDesktopRunning() = 0;

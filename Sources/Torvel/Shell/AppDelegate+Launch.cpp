@@ -9,7 +9,7 @@
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
 #include "Torvel/Usage/Bridge/UsageBridgeConsentQueue.h"
-#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/UsageUpkeep.h"
 #include "TorvelCore/Bridge/SocketPath.h"
 #include "TorvelCore/Claudechat/ClaudechatWorkingFolder.h"
 #include "TorvelCore/Onboarding/OnboardingPresentationStore.h"
@@ -158,7 +158,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::startDelayedUsageRefresh() {
     // Timed on the store: a store that is gone refreshes nothing.
     AppState* usageStore = store.get();
-    QTimer::singleShot(delayedUsageRefreshMilliseconds, usageStore, [usageStore] { usageStore->usage().refreshClaudeUsageIfStale(); });
+    QTimer::singleShot(delayedUsageRefreshMilliseconds, usageStore, [usageStore] { usageStore->usageUpkeep().refreshClaudeUsageIfStale(); });
 }
 
 void AppDelegate::startStatusLineChaining() {

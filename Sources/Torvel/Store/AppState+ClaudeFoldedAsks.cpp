@@ -1,6 +1,6 @@
 #include "Torvel/Store/StoreCore.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
@@ -43,10 +43,10 @@ void AppStateStatusDriver::driverCarryForeignAsks(const std::string& offLeavingC
         std::optional<HookEvent> own = StatusDriverRouting::unfoldedChildEvent(event);
         if (!own) return std::nullopt;
         if (const std::optional<std::int32_t> pid = ClaudeChildTasks::claudeChildHookPid(*own);
-            pid && !store().claudeAgentListCards().claudeChildProcessFacts.links.live(*pid)) {
+            pid && !store().claudeAgentListLinks().childProcessFacts().links.live(*pid)) {
             return std::nullopt;
         }
-        if (std::optional<HookEvent> adopted = store().claudeAgentListCards().claudeAgentListAdoptedEvent(*own)) {
+        if (std::optional<HookEvent> adopted = store().claudeAgentListLinks().claudeAgentListAdoptedEvent(*own)) {
             own = std::move(adopted);
         }
         if (sessionOrDefault(*own) == leaving) return std::nullopt;

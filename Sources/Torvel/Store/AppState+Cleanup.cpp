@@ -1,6 +1,6 @@
 #include "Torvel/Store/StoreCore.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/ClaudeApp/CoworkCards.h"
@@ -8,7 +8,7 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Liveness/Liveness.h"
-#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Organization/PanelAffinityPasses.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Terminal/TerminalTabTitles.h"
@@ -33,7 +33,7 @@ InstallerHost installerHost() {
 
 void StoreCore::cleanupIdleSessions() {
     ObservationBatch batch(*this);
-    claudeAgentListCards().refreshClaudeAgentListIfDue();
+    claudeAgentListLinks().refreshClaudeAgentListIfDue();
     // Without this no card ever leaves a timed status (a finished flare, a fresh ask) on its own.
     advanceStatusClock();
     services().liveness.sweepWatchedProcesses(sessionStore);
@@ -67,7 +67,7 @@ void StoreCore::cleanupIdleSessions() {
     prunePendingToolUses();
     refreshDerivedState(now());
     // A pass with nothing new ends early, without the settle step the heartbeat owes it.
-    panelOrganization().settlePanelOrganizationMigrationIfReady();
+    panelAffinityPasses().settlePanelOrganizationMigrationIfReady();
 }
 
 } // namespace torvel

@@ -1,11 +1,11 @@
 #include "Torvel/Store/AppState.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Claude/SubagentProgressCards.h"
 #include "Torvel/Done/Reminders.h"
-#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Organization/PanelAffinityPasses.h"
 #include "Torvel/Store/Cards/CardSets.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Organization/Grouping/PanelGroupDerivation.h"
@@ -76,8 +76,8 @@ void AppStateDerivedState::refreshDerivedState(TimePoint now) {
     // Whatever asked for it, this refresh pays what a hook event deferred.
     derivedRefreshDeferredValue = false;
     AppState::ObservationBatch batch(store());
-    store().panelOrganization().refreshPanelProjectAffinity();
-    store().claudeAgentListCards().refreshClaudeCensusHeadlessSubagents(now);
+    store().panelAffinityPasses().refreshPanelProjectAffinity();
+    store().claudeAgentListLinks().refreshClaudeCensusHeadlessSubagents(now);
 
     migrateSubagentProgress();
     store().subagentProgressCards().refreshProgressPresentation();

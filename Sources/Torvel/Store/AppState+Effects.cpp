@@ -1,7 +1,7 @@
 #include "Torvel/Store/StoreCore.h"
 
 #include "Torvel/ClaudeApp/AppSignals.h"
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/StoreServices.h"
 
@@ -46,7 +46,7 @@ void AppStateStatusDriver::executeEffect(const SideEffect& effect, const std::st
                 store().completions().enqueueCompletion(payload.sessionId);
             } else if constexpr (std::is_same_v<Case, SideEffect::SetActiveSession>) {
                 if (payload.sessionId && store().isHiddenCard(*payload.sessionId)) return;
-                if (store().pendingAsks().mayOpenSurface(store().surfaceValue)) store().setActiveSessionId(payload.sessionId);
+                if (store().shownAsks().mayOpenSurface(store().surfaceValue)) store().setActiveSessionId(payload.sessionId);
             } else {
                 store().sniffTranscriptTailForFailure(payload.sessionId);
             }

@@ -1,13 +1,13 @@
 #include "Torvel/Store/StoreCore.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Codex/CodexExecChildren.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Jump/HostProbes.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
@@ -15,7 +15,7 @@
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
-#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/UsageUpkeep.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
@@ -72,7 +72,7 @@ std::vector<DiagnosticHookEvent>& AppStateStatusDriver::recentHookEvents() { ret
 void AppStateStatusDriver::handleEvent(const HookEvent& event) {
     StoreCore::ObservationBatch batch(store());
     // The event's passes ask after the same few processes many times over.
-    const ProcessMemoScope processMemo(store().liveness().pieces().processes);
+    const ProcessMemoScope processMemo(store().livenessPieces().processes);
     store().services().liveness.spendSweptSession(event);
     if (StatusDriverRouting::isFoldedChild(event)) {
         store().claudeChildTasks().foldedChildEventDoor(event);
@@ -112,7 +112,7 @@ std::optional<TailErrorRecord> AppStateStatusDriver::transcriptTailError(const s
 
 std::optional<HookEvent> AppStateStatusDriver::hostAdoptedEvent(const HookEvent& event) {
     if (std::optional<HookEvent> folded = store().claudeChildTasks().claudeParkedJobFoldedEvent(event)) return folded;
-    if (std::optional<HookEvent> adopted = store().claudeAgentListCards().claudeAgentListAdoptedEvent(event)) return adopted;
+    if (std::optional<HookEvent> adopted = store().claudeAgentListLinks().claudeAgentListAdoptedEvent(event)) return adopted;
     if (std::optional<HookEvent> folded = store().claudeChildTasks().claudeChildFoldedEvent(event)) return folded;
     return store().codexExecChildren().codexExecChildFoldedEvent(event);
 }
@@ -212,7 +212,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     // Looked up once: neither the probe nor the account read takes a card away.
     const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
-    store().usage().maybeResolveAccount(sessionId);
+    store().usageUpkeep().maybeResolveAccount(sessionId);
     if (card && !card->second.isRemote()) store().modelBackfill().backfillModelIfNeeded(*card);
 }
 

@@ -11,7 +11,7 @@
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Store/Popovers/Popovers.h"
-#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/JumpRecords.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 
 namespace torvel {
@@ -109,7 +109,7 @@ bool AppState::panelPopoverClosedByUnmountForViews() const { return popovers().p
 
 QStringList AppState::jumpFailureSessionIdsForViews() const {
     QStringList ids;
-    for (const auto& entry : records().jumpFailures()) ids.append(QString::fromStdString(entry.first));
+    for (const auto& entry : jumpRecords().failures()) ids.append(QString::fromStdString(entry.first));
     return ids;
 }
 
@@ -135,7 +135,7 @@ void AppState::connectTopicSignals() {
     connect(&popovers().holds(), &PopoverHolds::openChanged, this, &AppState::panelPopoversOpenChanged);
     connect(&popovers().holds(), &PopoverHolds::closedByItsVerbChanged, this, &AppState::panelPopoverClosedByItsVerbChanged);
     connect(&popovers().holds(), &PopoverHolds::closedByUnmountChanged, this, &AppState::panelPopoverClosedByUnmountChanged);
-    connect(&records().jumps(), &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
+    connect(&jumpRecords(), &JumpRecords::failuresChanged, this, &AppState::jumpFailuresChanged);
     connect(&rotation().islandRotation(), &IslandRotation::rotatingSessionIdChanged, this, &AppState::rotatingSessionIdChanged);
     connect(&rotation().islandRotation(), &IslandRotation::pillClockTickChanged, this, &AppState::pillClockTickChanged);
 }

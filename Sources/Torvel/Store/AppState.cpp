@@ -195,7 +195,7 @@ void AppState::dismissPermissionPrompt() {
     std::set<std::string> dismissed = dismissedPermissionSessionIdsValue;
     dismissed.insert(StatusDriverAsks::sessionKey(permissionStore.front().event));
     setDismissedPermissionSessionIds(std::move(dismissed));
-    if (!pendingAsks().nextVisiblePermissionIndex()) {
+    if (!shownAsks().nextVisiblePermissionIndex()) {
         if (surfaceValue.kind() == IslandSurface::Kind::approvalCard) setSurface(IslandSurface::collapsed());
     } else {
         pendingAsks().showNextPending(hostProbes().terminalFrontmostProbe);

@@ -101,6 +101,7 @@ SurfaceRules& StoreCore::surfaceRules() { return components->surfaceRules; }
 const SurfaceRules& StoreCore::surfaceRules() const { return components->surfaceRules; }
 PendingAsks& StoreCore::pendingAsks() { return components->pendingAsks; }
 const PendingAsks& StoreCore::pendingAsks() const { return components->pendingAsks; }
+const ShownAsks& StoreCore::shownAsks() const { return components->pendingAsks; }
 AskIntake& StoreCore::askIntake() { return components->askIntake; }
 const AskIntake& StoreCore::askIntake() const { return components->askIntake; }
 CarriedAsks& StoreCore::carriedAsks() { return components->carriedAsks; }
@@ -115,6 +116,8 @@ SubagentProgressCards& StoreCore::subagentProgressCards() { return components->s
 const SubagentProgressCards& StoreCore::subagentProgressCards() const { return components->subagentProgressCards; }
 ClaudeAgentListCards& StoreCore::claudeAgentListCards() { return components->claudeAgentListCards; }
 const ClaudeAgentListCards& StoreCore::claudeAgentListCards() const { return components->claudeAgentListCards; }
+ClaudeAgentListLinks& StoreCore::claudeAgentListLinks() { return components->claudeAgentListCards; }
+const ClaudeAgentListLinks& StoreCore::claudeAgentListLinks() const { return components->claudeAgentListCards; }
 ClaudeChildTasks& StoreCore::claudeChildTasks() { return components->claudeChildTasks; }
 const ClaudeChildTasks& StoreCore::claudeChildTasks() const { return components->claudeChildTasks; }
 CodexExecChildren& StoreCore::codexExecChildren() { return components->codexExecChildren; }
@@ -146,12 +149,16 @@ ManualDone& StoreCore::manualDone() { return components->manualDone; }
 const ManualDone& StoreCore::manualDone() const { return components->manualDone; }
 Placement& StoreCore::placement() { return components->placement; }
 const Placement& StoreCore::placement() const { return components->placement; }
+PanelArrangement& StoreCore::panelArrangement() { return components->placement.arrangement(); }
+const PanelArrangement& StoreCore::panelArrangement() const { return components->placement.arrangement(); }
 RemoteRemoval& StoreCore::remoteRemoval() { return components->remoteRemoval; }
 const RemoteRemoval& StoreCore::remoteRemoval() const { return components->remoteRemoval; }
 SessionNames& StoreCore::sessionNames() { return components->sessionNames; }
 const SessionNames& StoreCore::sessionNames() const { return components->sessionNames; }
 PanelOrganization& StoreCore::panelOrganization() { return components->panelOrganization; }
 const PanelOrganization& StoreCore::panelOrganization() const { return components->panelOrganization; }
+PanelAffinityPasses& StoreCore::panelAffinityPasses() { return components->panelOrganization; }
+const PanelAffinityPasses& StoreCore::panelAffinityPasses() const { return components->panelOrganization; }
 Popovers& StoreCore::popovers() { return components->popovers; }
 const Popovers& StoreCore::popovers() const { return components->popovers; }
 ListReports& StoreCore::listReports() { return components->listReports; }
@@ -166,6 +173,7 @@ Rotation& StoreCore::rotation() { return components->rotation; }
 const Rotation& StoreCore::rotation() const { return components->rotation; }
 Records& StoreCore::records() { return components->records; }
 const Records& StoreCore::records() const { return components->records; }
+const JumpRecords& StoreCore::jumpRecords() const { return components->records.jumps(); }
 GitFacts& StoreCore::gitFacts() { return components->gitFacts; }
 const GitFacts& StoreCore::gitFacts() const { return components->gitFacts; }
 DoneOrigins& StoreCore::doneOrigins() { return components->doneOrigins; }
@@ -184,6 +192,8 @@ DiscoveryFollowUps& StoreCore::discoveryFollowUps() { return components->discove
 const DiscoveryFollowUps& StoreCore::discoveryFollowUps() const { return components->discoveryFollowUps; }
 Liveness& StoreCore::liveness() { return components->liveness; }
 const Liveness& StoreCore::liveness() const { return components->liveness; }
+StoreLiveness& StoreCore::livenessPieces() { return components->liveness.pieces(); }
+const StoreLiveness& StoreCore::livenessPieces() const { return components->liveness.pieces(); }
 Heartbeat& StoreCore::heartbeat() { return components->heartbeat; }
 const Heartbeat& StoreCore::heartbeat() const { return components->heartbeat; }
 Visibility& StoreCore::visibility() { return components->visibility; }
@@ -210,6 +220,8 @@ ClaudeApp& StoreCore::claudeApp() { return components->claudeApp; }
 const ClaudeApp& StoreCore::claudeApp() const { return components->claudeApp; }
 UsageState& StoreCore::usage() { return components->usage; }
 const UsageState& StoreCore::usage() const { return components->usage; }
+UsageUpkeep& StoreCore::usageUpkeep() { return components->usage; }
+const UsageUpkeep& StoreCore::usageUpkeep() const { return components->usage; }
 
 // ----- making the plain side
 
@@ -231,10 +243,10 @@ StoreCore::StoreCore(std::function<TimePoint()> statusClock, std::shared_ptr<Don
     placement().makeArrangement();
     doneObservers.observeDoneEdges = [this](TimePoint now, bool holding) { justDoneCards().observeDoneEdges(now, holding); };
     doneObservers.observePlateEdges = [this] { listReports().observePlateEdges(); };
-    liveness().pieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
+    livenessPieces().chatGPTAppQuitKeepsCard = [this](const std::string& sessionId) {
         return codexAppServer().chatGPTAppQuitKeepsCard(sessionId);
     };
-    liveness().pieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
+    livenessPieces().restChatGPTAppCardPastItsQuit = [this](const std::string& sessionId) {
         codexAppServer().restChatGPTAppCardPastItsQuit(sessionId);
     };
     usage().usageAskAppIsActive = [] {
@@ -290,8 +302,8 @@ void StoreCore::startSessionDiscovery() {
     organization.herdrWorkspaces.fetchLabels([this, alive](bool fetched) {
         if (!alive) return;
         panelOrganization().panelProjectRuntime().workspaceSettled = true;
-        if (fetched) panelOrganization().refreshPanelProjectAffinity();
-        panelOrganization().settlePanelOrganizationMigrationIfReady();
+        if (fetched) panelAffinityPasses().refreshPanelProjectAffinity();
+        panelAffinityPasses().settlePanelOrganizationMigrationIfReady();
     });
     // Whether the desktop app runs is known from launch on, so the migration never waits for it.
     heartbeat().refreshClaudeDesktopPresence();

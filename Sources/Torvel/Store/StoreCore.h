@@ -37,6 +37,7 @@ class CardEngagement;
 class CarriedAsks;
 class CarriedMarks;
 class ClaudeAgentListCards;
+class ClaudeAgentListLinks;
 class ClaudeApp;
 class ClaudeChildTasks;
 class ClaudeTwinFold;
@@ -50,6 +51,7 @@ class Discovery;
 class DiscoveryFollowUps;
 class DoneOrigins;
 class GitFacts;
+class JumpRecords;
 class JustDoneCards;
 class ListReports;
 class Heartbeat;
@@ -61,6 +63,8 @@ class ManualDone;
 class ModelBackfill;
 class NeedsYouShortcut;
 class PendingAsks;
+class PanelAffinityPasses;
+class PanelArrangement;
 class PanelOrganization;
 class Popovers;
 struct ProviderTitles;
@@ -78,12 +82,15 @@ struct StoreServices;
 class SubagentFolding;
 class SurfaceRules;
 class SettleSounds;
+class ShownAsks;
+struct StoreLiveness;
 class TranscriptDelta;
 class TranscriptQuestions;
 class TranscriptTailer;
 class SubagentProgressCards;
 class TerminalTabTitles;
 class UsageState;
+class UsageUpkeep;
 class Visibility;
 class Placement;
 class ProcessLookup;
@@ -112,6 +119,8 @@ public:
     const SurfaceRules& surfaceRules() const;
     PendingAsks& pendingAsks();
     const PendingAsks& pendingAsks() const;
+    // Which ask a surface shows, as its readers see it (Store/Asks/ShownAsks.h).
+    const ShownAsks& shownAsks() const;
     AskIntake& askIntake();
     const AskIntake& askIntake() const;
     CarriedAsks& carriedAsks();
@@ -125,6 +134,9 @@ public:
     const SubagentProgressCards& subagentProgressCards() const;
     ClaudeAgentListCards& claudeAgentListCards();
     const ClaudeAgentListCards& claudeAgentListCards() const;
+    // What the rest of the store asks of those cards (Claude/ClaudeAgentListLinks.h).
+    ClaudeAgentListLinks& claudeAgentListLinks();
+    const ClaudeAgentListLinks& claudeAgentListLinks() const;
     ClaudeChildTasks& claudeChildTasks();
     const ClaudeChildTasks& claudeChildTasks() const;
     // Codex: `codex exec` runs folded into their launchers' cards, and the desktop app's threads
@@ -167,6 +179,9 @@ public:
     const ManualDone& manualDone() const;
     Placement& placement();
     const Placement& placement() const;
+    // The panel's arrangement that placement keeps (Organization/PanelArrangement.h).
+    PanelArrangement& panelArrangement();
+    const PanelArrangement& panelArrangement() const;
     RemoteRemoval& remoteRemoval();
     const RemoteRemoval& remoteRemoval() const;
     SessionNames& sessionNames();
@@ -174,6 +189,9 @@ public:
     // Panel organisation
     PanelOrganization& panelOrganization();
     const PanelOrganization& panelOrganization() const;
+    // The passes the rest of the store sets off (Organization/PanelAffinityPasses.h).
+    PanelAffinityPasses& panelAffinityPasses();
+    const PanelAffinityPasses& panelAffinityPasses() const;
     // Popovers, the list's reports and the cards they engage
     Popovers& popovers();
     const Popovers& popovers() const;
@@ -190,6 +208,8 @@ public:
     const Rotation& rotation() const;
     Records& records();
     const Records& records() const;
+    // The jump records, as the views read them (Store/Records/JumpRecords.h).
+    const JumpRecords& jumpRecords() const;
     // Git facts
     GitFacts& gitFacts();
     const GitFacts& gitFacts() const;
@@ -206,6 +226,9 @@ public:
     // Liveness
     Liveness& liveness();
     const Liveness& liveness() const;
+    // The pieces liveness works through (Liveness/StoreLiveness.h).
+    StoreLiveness& livenessPieces();
+    const StoreLiveness& livenessPieces() const;
     Visibility& visibility();
     const Visibility& visibility() const;
     Heartbeat& heartbeat();
@@ -242,6 +265,9 @@ public:
     // Usage: the cards' accounts, the usage readings and the asks
     UsageState& usage();
     const UsageState& usage() const;
+    // What the rest of the app asks of the meters (Usage/UsageUpkeep.h).
+    UsageUpkeep& usageUpkeep();
+    const UsageUpkeep& usageUpkeep() const;
 
     // ===== State and lifecycle (StoreComponents.cpp, AppState.cpp, AppState+Persistence.cpp) =====
 

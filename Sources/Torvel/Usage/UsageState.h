@@ -7,6 +7,7 @@
 #include "Torvel/Usage/UsageAskLanding.h"
 #include "Torvel/Usage/UsageReadingTask.h"
 #include "Torvel/Usage/UsageRefreshSchedule.h"
+#include "Torvel/Usage/UsageUpkeep.h"
 #include "TorvelCore/AccountUsage/Accounts/ForgottenAccounts.h"
 #include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
 #include "TorvelCore/AccountUsage/Model/UsageCandidate.h"
@@ -34,7 +35,7 @@ class UsageStateHost;
 
 // The store's usage work: which account each card runs under and how its tag reads. Main thread
 // only; identity files are read off it and land back by a queued call.
-class UsageState : public QObject {
+class UsageState final : public QObject, public UsageUpkeep {
     Q_OBJECT
 
 public:
@@ -47,9 +48,9 @@ public:
     // ===== Session accounts (UsageState+AccountTag.cpp) =====
 
     // One identity probe at a time for a local Claude Code card that knows its store.
-    void maybeResolveAccount(const std::string& forSession);
+    void maybeResolveAccount(const std::string& forSession) override;
     std::optional<AccountTagIdentity> shownAccount(const std::string& forSession) const;
-    std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const;
+    std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const override;
     std::optional<std::string> environmentLabel(const std::string& forSession) const;
     // The cards keyed as the fold attributes readings: by Claude's own session id.
     Sessions usageFoldSessions() const;
@@ -86,13 +87,13 @@ public:
     void updateUsageSelection(const UsageSelection& next);
     bool rewatchUsageAccounts();
     void saveUsageRecord();
-    void usageLoginNoticesSurfaceChanged(bool expanded);
+    void usageLoginNoticesSurfaceChanged(bool expanded) override;
     std::function<TimePoint()> usageRecordClock = [] { return WallClock::now(); };
 
     // ===== Refresh (UsageState+Refresh.cpp) =====
 
-    void refreshClaudeUsageIfStale();
-    void refreshLimitsIfDue(bool force);
+    void refreshClaudeUsageIfStale() override;
+    void refreshLimitsIfDue(bool force) override;
     void updateLimitsTimer();
     void setUsagePageVisible(bool visible);
     bool usagePageVisible() const { return pageVisible; }
@@ -109,7 +110,7 @@ public:
     std::optional<ClaudeTrafficGate::MachineLayers> claudeTrafficMachineOverride;
     AccountNameStore* usageNameStoreOverride = nullptr;
     // The island's surface changed: refresh what is due, run the timer while usage shows.
-    void surfaceChanged();
+    void surfaceChanged() override;
     // Whether this store drives the process-wide files (the status line's wording).
     bool sharesProcessState = true;
 

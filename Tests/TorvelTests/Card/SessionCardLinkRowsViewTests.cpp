@@ -4,7 +4,7 @@
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Cards/Placement.h"
-#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/JumpRecords.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include "Support/TemporaryFolder.h"
@@ -162,7 +162,7 @@ TEST_F(SessionCardLinkRowViews, aCoworkTaskOpensItsFirstFolderFromTheLinkRowUnle
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].toLocalFile(),
               QString::fromStdString(std::filesystem::canonical(folder.file("Reports")).string() + "/"));
-    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the door's click is not a tap on the card";
+    EXPECT_TRUE(store.jumpRecords().failures().empty()) << "the door's click is not a tap on the card";
 
     for (const char* id : {"asking", "blank", "terminal"}) {
         const auto host = show(id);
@@ -220,7 +220,7 @@ TEST_F(SessionCardLinkRowViews, theNeedsYouCrossTakesTheThirdSeatWhileTheSession
     ask->settle();
     EXPECT_NE(store.sessionMap().at("ask").status, AgentActivity::needsInput);
     EXPECT_TRUE(store.permissions().empty()) << "the held ask is let go";
-    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the cross's click is not a tap on the card";
+    EXPECT_TRUE(store.jumpRecords().failures().empty()) << "the cross's click is not a tap on the card";
     EXPECT_FALSE(cross->isVisible());
     EXPECT_TRUE(shows(*ask, "archiveSessionButton"));
 }
@@ -264,7 +264,7 @@ TEST_F(SessionCardLinkRowViews, theRailsFolderDoorOpensALocalSessionsFolderAtThe
     resting->click(door);
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].toLocalFile(), QString::fromStdString(std::filesystem::canonical(project).string() + "/"));
-    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the door's click is not a tap on the card";
+    EXPECT_TRUE(store.jumpRecords().failures().empty()) << "the door's click is not a tap on the card";
 
     const auto asking = show("asking");
     QQuickItem* askSeat = required(*asking, "railFolderDoorSeat");
@@ -288,7 +288,7 @@ TEST_F(SessionCardLinkRowViews, thePinSeatTogglesTheCardsPinKeyAndStaysAnEmptySq
     keyed.pinKey = "pin:keyed";
     const auto host = show("keyed", keyed);
     QQuickItem* pin = required(*host, "pinButton");
-    const auto pins = [&] { return store.placement().arrangement().panelPins().pinnedSessions; };
+    const auto pins = [&] { return store.panelArrangement().panelPins().pinnedSessions; };
     models.back()->setHovered(false);
     host->settle();
     ASSERT_TRUE(pin->isVisible()) << "always visible, resting while the card is not hovered";
@@ -299,7 +299,7 @@ TEST_F(SessionCardLinkRowViews, thePinSeatTogglesTheCardsPinKeyAndStaysAnEmptySq
     EXPECT_EQ(pins(), std::vector<std::string>{"pin:keyed"});
     EXPECT_EQ(pin->property("symbol").toString(), QStringLiteral("pin.fill")) << "the seat follows the pins";
     EXPECT_EQ(pin->property("spokenLabel").toString(), QStringLiteral("Unpin"));
-    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the pin's click is not a tap on the card";
+    EXPECT_TRUE(store.jumpRecords().failures().empty()) << "the pin's click is not a tap on the card";
     host->click(pin);
     EXPECT_TRUE(pins().empty());
 

@@ -89,11 +89,11 @@ TEST_F(SessionCardPlacement, theMenuMovesTheCardToAnotherGroupAndBackToItsOwn) {
     EXPECT_TRUE(has(titles, string("card_move_group")));
     EXPECT_FALSE(has(titles, "Back to api")) << "the card is in its own group";
 
-    store.placement().arrangement().moveConversation("a1", "web");
-    EXPECT_TRUE(store.placement().arrangement().cardHasHome("a1"));
+    store.panelArrangement().moveConversation("a1", "web");
+    EXPECT_TRUE(store.panelArrangement().cardHasHome("a1"));
     titles = menu(*host, "Back to api");
     EXPECT_TRUE(has(titles, "Back to api"));
-    EXPECT_FALSE(store.placement().arrangement().cardHasHome("a1")) << "the item sends the card back";
+    EXPECT_FALSE(store.panelArrangement().cardHasHome("a1")) << "the item sends the card back";
 }
 
 } // namespace

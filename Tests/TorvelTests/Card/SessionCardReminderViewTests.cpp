@@ -1,6 +1,6 @@
 #include "Torvel/Card/Views/SessionCardModel.h"
 #include "Torvel/Done/Reminders.h"
-#include "Torvel/Store/Records/Records.h"
+#include "Torvel/Store/Records/JumpRecords.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -98,7 +98,7 @@ TEST_F(SessionCardReminderViews, aSetReminderTintsTheClockAndTheRemoveCrossClear
     EXPECT_FALSE(required("reminderLine")->isVisible());
     EXPECT_FALSE(cross->isVisible());
     EXPECT_EQ(clock->property("tip").toString(), QStringLiteral("Remind me"));
-    EXPECT_TRUE(store.records().jumpFailures().empty()) << "the cross's click is not a tap on the card";
+    EXPECT_TRUE(store.jumpRecords().failures().empty()) << "the cross's click is not a tap on the card";
 }
 
 TEST_F(SessionCardReminderViews, theTimePopoverOpensOnTheNextFullHourAndSetsWhatWasTyped) {

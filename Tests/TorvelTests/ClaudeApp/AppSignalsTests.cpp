@@ -57,7 +57,7 @@ TEST(AppSignals, aRestoredDesktopCardIsGracedForHalfAnHourAndOthersAreNotStamped
     fixture.addCard("cowork:vm").source = "cowork";
     fixture.addCard("terminal").source = "claude";
     for (const char* id : {"claudechat:c1", "cowork:vm", "terminal"}) fixture.store->liveness().noteAppCardRestored(id, fixture.now);
-    const AppCardRestoreGrace& grace = fixture.store->liveness().pieces().appCardRestoreGrace;
+    const AppCardRestoreGrace& grace = fixture.store->livenessPieces().appCardRestoreGrace;
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("claudechat:c1", addingSeconds(fixture.now, 1799), 1800));
     EXPECT_FALSE(grace.appCardRestoreGraceHolds("claudechat:c1", addingSeconds(fixture.now, 1800), 1800));
     EXPECT_FALSE(grace.appCardRestoreGraceHolds("cowork:vm", fixture.now, 1800));

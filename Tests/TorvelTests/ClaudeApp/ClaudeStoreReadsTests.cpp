@@ -4,7 +4,7 @@
 #include "Torvel/Liveness/Heartbeat.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "TorvelTests/ClaudeApp/ClaudeAppTestStore.h"
 
 #include "Support/EventLoop.h"
@@ -176,7 +176,7 @@ TEST_F(ClaudeStoreReadsTest, aSignedOutStoreShowsTheBlindNoticeWhileClaudeRunsUn
     // signed-out store shows no notice and no cloud task is read.
     fixture.store->claudeApp().refreshClaudeBlindNotice(true, true, true);
     ASSERT_TRUE(fixture.store->claudeApp().claudeBlindNoticeShown());
-    fixture.store->liveness().pieces().runningBundleIdsOverride.reset();
+    fixture.store->livenessPieces().runningBundleIdsOverride.reset();
     fixture.store->heartbeat().refreshClaudeDesktopPresence();
     EXPECT_FALSE(fixture.store->claudeDesktopRunning());
     EXPECT_FALSE(fixture.store->claudeApp().claudeBlindNoticeShown());

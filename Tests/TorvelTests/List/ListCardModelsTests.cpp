@@ -195,9 +195,9 @@ TEST(ListCardModels, theCardModelsRedrawWhenTheirCardsRevisionMoved) {
     list.settle();
     EXPECT_TRUE(drew().empty()) << "a turn that moves no revision draws no card";
 
-    const std::optional<std::string> pin = list.test.store->placement().arrangement().pinKey("w1");
+    const std::optional<std::string> pin = list.test.store->panelArrangement().pinKey("w1");
     ASSERT_TRUE(pin);
-    list.test.store->placement().arrangement().togglePinnedSession(*pin);
+    list.test.store->panelArrangement().togglePinnedSession(*pin);
     list.settle();
     EXPECT_TRUE(drew().contains("w1")) << "a pin draws its own card again, for its menu";
 

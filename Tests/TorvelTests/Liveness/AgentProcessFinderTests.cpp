@@ -126,11 +126,11 @@ TEST(AgentProcessFinder, aCardWithoutAProcessIsGivenItsAgentsRunningProcessFromA
 
     store.liveness().tryMonitorSession("remote");
     store.liveness().tryMonitorSession("s1");
-    ASSERT_TRUE(runEventLoopUntil([&] { return store.liveness().pieces().processMonitors.isMonitored("s1"); }, 10));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.livenessPieces().processMonitors.isMonitored("s1"); }, 10));
     EXPECT_EQ(store.sessionMap().at("s1").cliPid, agent.pid);
-    EXPECT_EQ(store.liveness().pieces().processMonitors.monitors().at("s1").process.startTime,
+    EXPECT_EQ(store.livenessPieces().processMonitors.monitors().at("s1").process.startTime,
               ProcessLiveness::system().reader().startTime(agent.pid));
-    EXPECT_FALSE(store.liveness().pieces().processMonitors.isMonitored("remote")) << "a remote card's process is not on this machine";
+    EXPECT_FALSE(store.livenessPieces().processMonitors.isMonitored("remote")) << "a remote card's process is not on this machine";
 }
 
 // The scan's answer as the main thread takes it.
@@ -152,7 +152,7 @@ TEST(AgentProcessFinder, aScanAnswerIsCheckedAgainWhenItArrives) {
          [](StoreCore& store, std::int32_t, std::int32_t second) { store.sessions().at("s1").cliPid = second; }, 0},
         {"another card came to watch the found process",
          [](StoreCore& store, std::int32_t first, std::int32_t) {
-             store.liveness().pieces().processMonitors.monitorProcess("other", ProcessLiveness::system().liveIdentity(first).value());
+             store.livenessPieces().processMonitors.monitorProcess("other", ProcessLiveness::system().liveIdentity(first).value());
          },
          std::nullopt},
         {"nothing changed", [](StoreCore&, std::int32_t, std::int32_t) {}, 1},
@@ -166,12 +166,12 @@ TEST(AgentProcessFinder, aScanAnswerIsCheckedAgainWhenItArrives) {
         card.cwd = folder.path() + "/a";
         test.before(store, first.pid, second.pid);
         store.liveness().adoptScannedProcess("s1", first.pid);
-        const auto watch = store.liveness().pieces().processMonitors.monitors().find("s1");
+        const auto watch = store.livenessPieces().processMonitors.monitors().find("s1");
         if (!test.watched) {
-            EXPECT_EQ(watch, store.liveness().pieces().processMonitors.monitors().end()) << test.name;
+            EXPECT_EQ(watch, store.livenessPieces().processMonitors.monitors().end()) << test.name;
             continue;
         }
-        ASSERT_NE(watch, store.liveness().pieces().processMonitors.monitors().end()) << test.name;
+        ASSERT_NE(watch, store.livenessPieces().processMonitors.monitors().end()) << test.name;
         EXPECT_EQ(watch->second.process.pid, *test.watched == 0 ? second.pid : first.pid) << test.name;
     }
 }

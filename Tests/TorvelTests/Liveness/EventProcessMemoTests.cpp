@@ -1,7 +1,7 @@
 #include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Liveness/ProcessScans.h"
 #include "Support/TemporaryFolder.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "TorvelCore/Liveness/ProcessLiveness.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
@@ -30,8 +30,8 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     });
     AppStateTestStore fixture;
     StoreCore& store = *fixture.store;
-    store.liveness().pieces().processes = &counting;
-    store.liveness().pieces().processScans->search = [](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
+    store.livenessPieces().processes = &counting;
+    store.livenessPieces().processScans->search = [](const std::vector<AgentProcessFinder::FolderSearch>& searches) {
         return std::vector<std::optional<std::int32_t>>(searches.size());
     };
 
@@ -48,5 +48,5 @@ TEST(EventProcessMemo, aHookEventSignalsItsProcessOnce) {
     QCoreApplication::processEvents();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    store.liveness().pieces().processes = &ProcessLiveness::system();
+    store.livenessPieces().processes = &ProcessLiveness::system();
 }

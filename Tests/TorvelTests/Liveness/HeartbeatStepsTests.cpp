@@ -101,7 +101,7 @@ struct RecordingWatch : ProcessExitSource {
 };
 
 void watchWithRecorder(StoreCore& store, std::shared_ptr<std::vector<int>> sent) {
-    store.liveness().pieces().seams.exitWatchFactory = [sent](const ProcessIdentity&, std::function<void()>) {
+    store.livenessPieces().seams.exitWatchFactory = [sent](const ProcessIdentity&, std::function<void()>) {
         return std::unique_ptr<ProcessExitSource>(new RecordingWatch(sent));
     };
 }
@@ -168,7 +168,7 @@ TEST(NativeAppSweep, aDesktopAppCardGoesOnlyWhenItsAppIsKnownToHaveQuit) {
         card.archived = test.archived;
         if (test.remote) card.remoteHostId = "host";
         ASSERT_TRUE(card.isNativeAppMode());
-        StoreLiveness& live = fixture.store->liveness().pieces();
+        StoreLiveness& live = fixture.store->livenessPieces();
         live.runningApplications = [&] { return test.running; };
         std::vector<std::string> rested;
         live.chatGPTAppQuitKeepsCard = [&](const std::string&) { return test.quitRuleKeeps; };
@@ -187,7 +187,7 @@ TEST(NativeAppSweep, theRunningSetOverrideStandsForTheMachinesOwn) {
     SessionSnapshot& card = fixture.addCard("s1");
     card.source = "codex";
     card.termBundleId = std::string(CodexTerminalRule::codexAppBundleId);
-    fixture.store->liveness().pieces().runningBundleIdsOverride = std::set<std::string>{};
+    fixture.store->livenessPieces().runningBundleIdsOverride = std::set<std::string>{};
     fixture.store->liveness().sweepNativeAppCards();
     EXPECT_FALSE(fixture.store->sessionMap().contains("s1")) << "an empty override says the app has quit";
 }
@@ -215,7 +215,7 @@ TEST(OrphanSweep, signalsOnlyTheAgentsOwnProcessThroughItsWatchAndKeepsCardsTheU
         const ProcessLiveness processes = proc.liveness();
         AppStateTestStore fixture;
         const ProcessIdentity agent = proc.add(4242, test.exe);
-        StoreLiveness& live = fixture.store->liveness().pieces();
+        StoreLiveness& live = fixture.store->livenessPieces();
         live.processes = &processes;
         const auto sent = std::make_shared<std::vector<int>>();
         watchWithRecorder(*fixture.store, sent);
@@ -252,7 +252,7 @@ TEST(ProcessTracking, aDeadCodexAppCardKeptPastTheAppsQuitIsRetiredAndOtherwiseE
         FakeProc proc;
         const ProcessLiveness processes = proc.liveness();  // no process at all: the card's is dead
         AppStateTestStore fixture;
-        StoreLiveness& live = fixture.store->liveness().pieces();
+        StoreLiveness& live = fixture.store->livenessPieces();
         live.processes = &processes;
         live.runningBundleIdsOverride = test.running;
         live.chatGPTAppQuitKeepsCard = [](const std::string&) { return true; };
@@ -282,7 +282,7 @@ TEST(ProcessTracking, aDeadCodexAppCardKeptPastTheAppsQuitIsRetiredAndOtherwiseE
 
 TEST(NativeAppTurnEnds, aQuietAppCardGetsAStandInTurnEndAndAnInterruptedCodexTurnEndsIt) {
     AppStateTestStore fixture;
-    StoreLiveness& live = fixture.store->liveness().pieces();
+    StoreLiveness& live = fixture.store->livenessPieces();
     watchWithRecorder(*fixture.store, std::make_shared<std::vector<int>>());
     const ProcessIdentity self = ProcessLiveness::system().liveIdentity(::getpid()).value();
     const auto appCard = [&](const std::string& id, const std::string& source, const std::string& bundle) {
@@ -333,7 +333,7 @@ TEST(ClaudeDesktopPresence, theIdleReasonFollowsTheAppAndItsSwitches) {
         AppStateTestStore fixture;
         SettingsStore::defaults()->set(test.coworkOn, std::string(ConfigInstaller::enabledKeyPrefix) + "cowork");
         SettingsStore::defaults()->set(test.chatsOn, std::string(ConfigInstaller::enabledKeyPrefix) + "claudechat");
-        fixture.store->liveness().pieces().runningBundleIdsOverride = test.running;
+        fixture.store->livenessPieces().runningBundleIdsOverride = test.running;
         fixture.store->heartbeat().refreshClaudeDesktopPresence();
         EXPECT_EQ(fixture.store->idlePanelReason(), test.reason) << test.name;
         EXPECT_EQ(fixture.store->claudeDesktopRunning(), test.running && test.running->contains(claudeApp)) << test.name;
@@ -361,7 +361,7 @@ TEST(IdleTimeout, onePassTakesTheCardsPastTheirTimeoutAndRemembersOnlyTheUsersTi
     };
     // Every case shares one store and one pass, so each removal happens while the walk goes on.
     AppStateTestStore fixture;
-    StoreLiveness& live = fixture.store->liveness().pieces();
+    StoreLiveness& live = fixture.store->livenessPieces();
     watchWithRecorder(*fixture.store, std::make_shared<std::vector<int>>());
     const ProcessIdentity self = ProcessLiveness::system().liveIdentity(::getpid()).value();
     for (const Case& test : cases) {

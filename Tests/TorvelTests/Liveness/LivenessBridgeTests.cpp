@@ -3,7 +3,7 @@
 
 #include "Support/EventLoop.h"
 #include "Torvel/HookServer/HookServer.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -83,7 +83,7 @@ protected:
     bool watched(pid_t pid) const {
         const auto card = store.sessionMap().find("agent-1");
         return card != store.sessionMap().end() && card->second.cliPid == pid &&
-               store.liveness().pieces().processMonitors.isMonitored("agent-1");
+               store.livenessPieces().processMonitors.isMonitored("agent-1");
     }
 
     std::string censusFile() const { return environment.file("home") + "/.torvel/visibility.json"; }
@@ -118,7 +118,7 @@ TEST_F(LivenessWithBridge, anIdleCardIsSweptRecordedInTheCensusAndBackOnItsNextH
     offset = std::chrono::seconds(90);
     store.cleanupIdleSessions();
     ASSERT_FALSE(store.sessionMap().contains("agent-1")) << "idle past the one-minute timeout";
-    EXPECT_TRUE(store.liveness().pieces().swept->sweptSessionRecordStands("agent-1")) << "its process still runs";
+    EXPECT_TRUE(store.livenessPieces().swept->sweptSessionRecordStands("agent-1")) << "its process still runs";
 
     store.visibility().writeVisibilityCensus();
     std::ifstream census(censusFile());
@@ -131,7 +131,7 @@ TEST_F(LivenessWithBridge, anIdleCardIsSweptRecordedInTheCensusAndBackOnItsNextH
 
     AgentProcess again(environment.bridgeEnvironment(), payload("UserPromptSubmit"));
     ASSERT_TRUE(runEventLoopUntil([&] { return store.sessionMap().contains("agent-1"); }, 10)) << "back on its hook";
-    EXPECT_FALSE(store.liveness().pieces().swept->sweptSessionRecordStands("agent-1"));
+    EXPECT_FALSE(store.livenessPieces().swept->sweptSessionRecordStands("agent-1"));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(ProcessScan, aBurstOfOneCardsEventsSearchesItsFolderOnce) {
     card.cwd = "/work/app";
     card.source = "claude";
     const RecordedSearches recorded;
-    store.liveness().pieces().processScans->search = recorded.search();
+    store.livenessPieces().processScans->search = recorded.search();
     settle();
     recorded.batches->clear();
 
@@ -82,7 +82,7 @@ TEST(ProcessScan, theSearchesOfOneTurnGoAsOneBatch) {
         card.source = "gemini";
     }
     const RecordedSearches recorded;
-    store.liveness().pieces().processScans->search = recorded.search();
+    store.livenessPieces().processScans->search = recorded.search();
     settle();
     recorded.batches->clear();
 

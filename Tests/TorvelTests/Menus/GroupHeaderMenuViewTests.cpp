@@ -1,7 +1,6 @@
 #include "Torvel/Menus/GroupHeaderMenuView.h"
 
 #include "Torvel/Organization/PanelArrangement.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/List/SessionListTestStore.h"
 #include "TorvelTests/List/SessionListViewHost.h"
@@ -61,7 +60,7 @@ TEST_F(GroupHeaderMenuViewTest, aRightClickOnAHeaderOpensTheGroupsMenuAndItsItem
     shown[0][2].run();
     runEventLoopFor(0.4);
     const std::vector<std::string> order{"web", "api"};
-    EXPECT_EQ(list.test.store->placement().arrangement().groupOrder().labels, order) << "the move reaches the stored order";
+    EXPECT_EQ(list.test.store->panelArrangement().groupOrder().labels, order) << "the move reaches the stored order";
 
     GroupHeaderMenuView* moved = recording(host, "h:api");
     ASSERT_NE(moved, nullptr);
@@ -70,7 +69,7 @@ TEST_F(GroupHeaderMenuViewTest, aRightClickOnAHeaderOpensTheGroupsMenuAndItsItem
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(titles(shown[1]), (std::vector<std::string>{"Archive group", "-", "Move group up", "Collapse", "Pin"}));
     shown[1][4].run();
-    EXPECT_EQ(list.test.store->placement().arrangement().panelPins().pinnedWorkspaces, std::vector<std::string>{"api"})
+    EXPECT_EQ(list.test.store->panelArrangement().panelPins().pinnedWorkspaces, std::vector<std::string>{"api"})
         << "the pin is stored; pins: "
         << PanelPinsStore::list(PanelPinsStore::workspacesKey, *SettingsStore::defaults()).size();
 

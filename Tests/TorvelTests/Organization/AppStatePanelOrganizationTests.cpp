@@ -3,7 +3,6 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Organization/Order/CardConversationIdentity.h"
 
@@ -192,11 +191,11 @@ TEST(AppStatePanelOrganization, aStoredDocumentIsReturnedWithoutRefreshOrReload)
     OrganizationEnvelope document;
     document.groups = {"app"};
     ASSERT_FALSE(PanelOrganizationStore::save(document, *fixture.environment.settings));
-    const std::uint64_t revision = store.placement().arrangement().revision();
+    const std::uint64_t revision = store.panelArrangement().revision();
     store.panelOrganization().panelProjectRuntime().facets.clear();
 
     EXPECT_EQ(store.panelOrganization().ensurePanelOrganization(*fixture.environment.settings), document);
     EXPECT_TRUE(store.panelOrganization().panelProjectRuntime().facets.empty()) << "no affinity pass";
-    EXPECT_EQ(store.placement().arrangement().revision(), revision) << "no reload";
+    EXPECT_EQ(store.panelArrangement().revision(), revision) << "no reload";
     EXPECT_TRUE(snapshot(fixture).is_null());
 }

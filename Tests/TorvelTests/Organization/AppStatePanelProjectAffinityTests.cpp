@@ -1,7 +1,6 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Organization/Order/CardConversationIdentity.h"
 
@@ -37,7 +36,7 @@ protected:
             return std::make_shared<const WorkspaceLabels>(herdrLabels);
         };
         store.panelOrganization().herdrWorkspaces.knownLabels = [this] { return knownLabels; };
-        QObject::connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, [this] { ++published; });
+        QObject::connect(&store.panelArrangement(), &PanelArrangement::organizationChanged, [this] { ++published; });
     }
 
     SessionSnapshot& card(const std::string& id, std::optional<std::string> cwd, std::string source = "claude") {

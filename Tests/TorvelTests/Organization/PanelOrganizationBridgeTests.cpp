@@ -3,7 +3,6 @@
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Store/OwnedStore.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Grouping/PanelFamily.h"
 #include "TorvelCore/Support/FileContents.h"
 
@@ -66,7 +65,7 @@ protected:
 
     // The cards drawn under the header, in any order.
     std::set<std::string> drawn(const std::string& header) const {
-        for (const PanelGroup& group : store->placement().arrangement().panelGroups({}).groups) {
+        for (const PanelGroup& group : store->panelArrangement().panelGroups({}).groups) {
             if (group.header == header) return {group.ids.begin(), group.ids.end()};
         }
         return {};

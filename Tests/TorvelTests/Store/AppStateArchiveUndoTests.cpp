@@ -1,12 +1,11 @@
 
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/HotKeys/ArrangeUndoKey.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelCore/Organization/Document/PanelOrganizationStore.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
@@ -38,13 +37,13 @@ protected:
     bool archived(const std::string& id) { return store.sessionMap().at(id).archived; }
     // The card's group as the panel draws it.
     std::string groupOf(const std::string& id) {
-        for (const PanelGroup& group : store.placement().arrangement().panelGroups({}).groups) {
+        for (const PanelGroup& group : store.panelArrangement().panelGroups({}).groups) {
             if (std::find(group.ids.begin(), group.ids.end(), id) != group.ids.end()) return group.header;
         }
         return "<none>";
     }
     void moveCard(const std::string& id, const std::string& from, const std::string& to) {
-        store.placement().arrangement().moveCard({id, id, from, to, std::nullopt, {}}, true);
+        store.panelArrangement().moveCard({id, id, from, to, std::nullopt, {}}, true);
     }
     ArchiveUndoOffer archive(const std::string& id) {
         fixture.advance(1);
@@ -118,7 +117,7 @@ TEST_F(AppStateArchiveUndo, consecutiveMovesOfOneCardAreOneStepAndEndWithTheOpen
     archive("a2");
     store.setSurface(IslandSurface::collapsed());
     EXPECT_EQ(depth(), 0u) << "arrangements and covered entries go at the collapse; the card's archive with the list";
-    EXPECT_TRUE(store.placement().arrangement().heldGroups().empty());
+    EXPECT_TRUE(store.panelArrangement().heldGroups().empty());
 }
 
 TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledAtReload) {
@@ -137,7 +136,7 @@ TEST_F(AppStateArchiveUndo, anArrangementThatNoLongerDescribesThePanelIsSettledA
     OrganizationEnvelope changed = PanelOrganizationStore::load(*SettingsStore::defaults()).value();
     changed.cardOrder["cli"] = {"other"};
     ASSERT_FALSE(PanelOrganizationStore::save(changed, *SettingsStore::defaults()));
-    store.placement().arrangement().reload();
+    store.panelArrangement().reload();
     ASSERT_EQ(depth(), 1u);
     EXPECT_EQ(std::get<ArrangeReceipt>(*store.archiveUndo().archiveUndoCandidate()).subject.sessionId, "a1");
 
@@ -272,7 +271,7 @@ TEST_F(AppStateArchiveUndo, aDesktopChatBroughtBackByUndoOrTheListStartsItsResto
     store.archive().archiveSession("cli", false);
     store.archive().restoreArchivedSession("task");
     store.archive().restoreArchivedSession("cli");
-    const AppCardRestoreGrace& grace = store.liveness().pieces().appCardRestoreGrace;
+    const AppCardRestoreGrace& grace = store.livenessPieces().appCardRestoreGrace;
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("chat", fixture.now, 1800));
     EXPECT_TRUE(grace.appCardRestoreGraceHolds("task", fixture.now, 1800));
     EXPECT_FALSE(grace.appCardRestoreGraceHolds("cli", fixture.now, 1800));

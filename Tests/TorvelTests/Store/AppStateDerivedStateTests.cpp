@@ -3,7 +3,6 @@
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardSets.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Usage/SessionAccounts.h"
@@ -253,7 +252,7 @@ TEST_F(AppStateDerivedStateTest, observersRunInTheirFixedOrderAndAPreviewStoreDr
     std::vector<std::string> calls;
     const auto note = [&](const char* name) { return [&calls, name] { calls.emplace_back(name); }; };
     // The affinity pass shows itself by publishing the inventory of a card it has not seen.
-    QObject::connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, [&calls] {
+    QObject::connect(&store.panelArrangement(), &PanelArrangement::organizationChanged, [&calls] {
         calls.emplace_back("affinity");
     });
     card("s0");

@@ -1,7 +1,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "Torvel/Store/Rotation/Rotation.h"
 
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(AppStateIsland, anApprovalCardShowsItsOwnSessionsRequestAndNoneWhenItHasNon
         {IslandSurface::sessionList(), std::nullopt},
     };
     for (const auto& c : cases) {
-        const std::optional<PermissionRequest> shown = store.pendingAsks().shownPermissionRequest(c.surface);
+        const std::optional<PermissionRequest> shown = store.shownAsks().shownPermissionRequest(c.surface);
         EXPECT_EQ(shown ? std::optional<std::string>(shown->promptId) : std::nullopt, c.shown);
     }
 }

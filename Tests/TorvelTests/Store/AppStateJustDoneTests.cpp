@@ -6,7 +6,6 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +299,7 @@ TEST_F(AppStateJustDoneTest, openingTheListLatchesTheSeatsInTheOrderOfTheGroups)
     refresh();
     for (const char* id : {"c", "a", "b"}) markDone(id);
     List drawn;
-    for (const PanelGroup& group : store.placement().arrangement().panelGroups(store.sessionMap(), {}).groups) {
+    for (const PanelGroup& group : store.panelArrangement().panelGroups(store.sessionMap(), {}).groups) {
         drawn.insert(drawn.end(), group.ids.begin(), group.ids.end());
     }
     ASSERT_EQ(drawn.size(), 3u);

@@ -32,7 +32,7 @@ TEST(AppStatePlacement, arrangeUndoBelongsToTheOpenListAndEndsWhenTheIslandColla
     test.addCard("a1").cwd = "/home/dev/api";
     test.addCard("w1").cwd = "/home/dev/web";
     test.store->setSurface(IslandSurface::sessionList());
-    PanelArrangement& arrangement = test.store->placement().arrangement();
+    PanelArrangement& arrangement = test.store->panelArrangement();
     arrangement.moveCard({"w1", "w1", "web", "api", std::nullopt, {}}, true);
     EXPECT_EQ(arrangement.heldGroups(), std::set<std::string>{"web"});
     ASSERT_TRUE(test.store->archiveUndo().archiveUndoReceipt());

@@ -6,7 +6,7 @@
 #include "TorvelTests/Store/AppStateTestStore.h"
 #include "TorvelTests/Claude/ClaudeChildProcessFactsTable.h"
 #include "Support/TemporaryFolder.h"
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/SessionListModel.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
@@ -576,7 +576,7 @@ TEST_F(AppStateTest, dismissingThePermissionPromptKeepsTheAskHeld) {
 
     store.handlePermissionRequest(event("PermissionRequest", {{"tool_name", "Write"}}), "conn:2", fixture.slot("c2"));
     EXPECT_TRUE(store.dismissedPermissionSessionIds().empty());
-    EXPECT_EQ(store.pendingAsks().nextVisiblePermissionIndex(), std::optional<std::size_t>(0));
+    EXPECT_EQ(store.shownAsks().nextVisiblePermissionIndex(), std::optional<std::size_t>(0));
 }
 
 TEST_F(AppStateTest, dismissingOverTheOpenListLeavesTheList) {

@@ -26,7 +26,7 @@
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/Store/StoreServices.h"
-#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/UsageUpkeep.h"
 #include "TorvelCore/Approvals/JumpCheckPlan.h"
 #include "TorvelCore/Card/DwellZone.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
@@ -118,7 +118,7 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         connect(&store, &AppState::codexCLIQuestionsChanged, this, &SessionCardModel::refresh);
     }
     // Pins feed the card's menu; homes are read when the menu opens.
-    connect(&store.placement().arrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
+    connect(&store.panelArrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
     connect(&L10n::shared(), &L10n::languageChanged, this, &SessionCardModel::refresh);
     ConversationPreviewCenter& center = ConversationPreviewCenter::shared();
     connect(&center, &ConversationPreviewCenter::openSessionIdChanged, this, &SessionCardModel::conversationChanged);
@@ -369,8 +369,8 @@ void SessionCardModel::togglePinKey(const std::string& key) {
     if (!store) return;
     // The user took the card in hand: a just-done hold no longer keeps it where it was drawn.
     store->justDoneCards().endJustDoneHold(sessionId, std::nullopt);
-    store->placement().arrangement().togglePinnedSession(key);
-    const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
+    store->panelArrangement().togglePinnedSession(key);
+    const std::vector<std::string>& pinned = store->panelArrangement().panelPins().pinnedSessions;
     // An unpin restarts the quiet time of the cards that wore the pin.
     if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) {
         store->liveness().stampTidyStirOnUnpin(key, store->statusEngine().clock()());
@@ -524,17 +524,17 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
         if (pinner && pin) pinner->togglePinKey(*pin);
     };
     host.actions.onBackToFolder = [target, id] {
-        if (target) target->placement().arrangement().releaseCardHome(id);
+        if (target) target->panelArrangement().releaseCardHome(id);
     };
     host.actions.onMoveToGroup = [target, id](const std::string& destination) {
-        if (target) target->placement().arrangement().moveConversation(id, destination);
+        if (target) target->panelArrangement().moveConversation(id, destination);
     };
     host.resolveMoveDestinations = [target, id] {
-        return target ? target->placement().arrangement().conversationMoveDestinations(id) : std::vector<PanelConversationDestination>{};
+        return target ? target->panelArrangement().conversationMoveDestinations(id) : std::vector<PanelConversationDestination>{};
     };
-    host.resolveMovedHome = [target, id] { return target && target->placement().arrangement().cardHasHome(id); };
+    host.resolveMovedHome = [target, id] { return target && target->panelArrangement().cardHasHome(id); };
     host.resolveBackToGroupTitle = [target, id] {
-        return target ? target->placement().arrangement().naturalGroupTitle(id) : std::nullopt;
+        return target ? target->panelArrangement().naturalGroupTitle(id) : std::nullopt;
     };
     if (session.canHoldReminder()) {
         QPointer<SessionCardModel> self(this);
@@ -559,9 +559,9 @@ SessionCardMenuHost SessionCardModel::menuHost(const SessionSnapshot& session) {
 SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
     PinFacts facts;
     if (!store) return facts;
-    facts.key = store->placement().arrangement().pinKey(sessionId);
+    facts.key = store->panelArrangement().pinKey(sessionId);
     if (facts.key) {
-        const std::vector<std::string>& pinned = store->placement().arrangement().panelPins().pinnedSessions;
+        const std::vector<std::string>& pinned = store->panelArrangement().panelPins().pinnedSessions;
         facts.pinned = std::find(pinned.begin(), pinned.end(), *facts.key) != pinned.end();
     }
     return facts;
@@ -570,7 +570,7 @@ SessionCardModel::PinFacts SessionCardModel::pinFacts() const {
 // The seat's pin follows the key the list gave the card, which may differ from the menu's.
 bool SessionCardModel::seatPinned() const {
     if (!store || !placement.pinKey) return false;
-    const std::vector<std::string>& pins = store->placement().arrangement().panelPins().pinnedSessions;
+    const std::vector<std::string>& pins = store->panelArrangement().panelPins().pinnedSessions;
     return std::find(pins.begin(), pins.end(), *placement.pinKey) != pins.end();
 }
 
@@ -700,7 +700,7 @@ void SessionCardModel::refresh() {
     doneTickSeatReserved = p.doneTickSeatReserved;
     lastSession = session;
 
-    const std::optional<AccountTagWords> words = store->usage().accountTagWords(sessionId);
+    const std::optional<AccountTagWords> words = store->usageUpkeep().accountTagWords(sessionId);
     accountLocal = words ? qString(words->local) : QString();
     accountDomain = words && words->domain ? qString(*words->domain) : QString();
     accountTagSpoken = words ? QString::fromStdString(string("account_tag_a11y")).replace(QStringLiteral("%@"), qString(words->line()))

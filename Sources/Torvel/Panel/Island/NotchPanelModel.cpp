@@ -612,14 +612,14 @@ QString NotchPanelModel::focusHint() const { return word("focus_switch_tip"); }
 QString NotchPanelModel::tipsLabel() const { return word("tips_title"); }
 
 QString NotchPanelModel::approvalPromptId() const {
-    const std::optional<PermissionRequest> shown = appState.pendingAsks().shownPermissionRequest(appState.surface());
+    const std::optional<PermissionRequest> shown = appState.shownAsks().shownPermissionRequest(appState.surface());
     return shown ? qText(shown->promptId) : QString();
 }
 
 QString NotchPanelModel::questionPromptId() const {
     const IslandSurface& surface = appState.surface();
     if (surface.kind() != Kind::questionCard) return {};
-    const std::optional<QuestionRequest> question = appState.pendingAsks().visibleQuestion(*surface.sessionId());
+    const std::optional<QuestionRequest> question = appState.shownAsks().visibleQuestion(*surface.sessionId());
     if (question) return qText(question->promptId);
     // The store's preview question stands in, one card per session.
     return appState.previewQuestionPayload() ? qText(QuestionCardModel::previewIdentity(*surface.sessionId())) : QString();

@@ -60,13 +60,13 @@ UsageSettingsStore UsageSettingsStore::live() {
         if (AppState* current = store()) current->usage().updateLimitsTimer();
     };
     live.refreshLimitsIfDue = [](bool force) {
-        if (AppState* current = store()) current->usage().refreshLimitsIfDue(force);
+        if (AppState* current = store()) current->usageUpkeep().refreshLimitsIfDue(force);
     };
     live.initializeUsageSelection = [] {
         if (AppState* current = store()) current->usage().initializeUsageSelectionIfNeeded(current->usage().limitsClock());
     };
     live.refreshClaudeUsageIfStale = [] {
-        if (AppState* current = store()) current->usage().refreshClaudeUsageIfStale();
+        if (AppState* current = store()) current->usageUpkeep().refreshClaudeUsageIfStale();
     };
     live.abandonUsageAsks = [] {
         if (AppState* current = store()) current->usage().renewUsageAskGeneration();

@@ -41,7 +41,7 @@ void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::stri
     if (kind == PromptKind::permission) {
         const bool open = !store().surfaceRules().listHoldsAsksBack() &&
                           store().surfaceRules().shouldAutoOpenPendingSurface(sessionId, store().hostProbes().terminalFrontmostProbe);
-        if (store().pendingAsks().mayOpenSurface(store().surfaceValue)) {
+        if (store().shownAsks().mayOpenSurface(store().surfaceValue)) {
             store().setActiveSessionId(sessionId);
             if (open) store().setSurface(IslandSurface::approvalCard(sessionId));
         }
@@ -50,7 +50,7 @@ void AppStateStatusDriver::driverFirstAskQueued(PromptKind kind, const std::stri
             store().questionStore.empty() ? std::nullopt : std::optional<std::string>(store().questionStore.back().promptId);
         const bool gate = store().surfaceRules().shouldAutoOpenQuestionSurface(event.sessionId.value_or("default"));
         const bool show = store().surfaceRules().questionMayOpen(lastPromptId, gate);
-        if (store().pendingAsks().mayOpenSurface(store().surfaceValue)) {
+        if (store().shownAsks().mayOpenSurface(store().surfaceValue)) {
             store().setActiveSessionId(sessionId);
             if (show) store().surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
         }

@@ -1,10 +1,10 @@
 #include "Torvel/Store/StoreCore.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Asks/AskIntake.h"
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/StoreServices.h"
 
 #include "TorvelCore/Codex/CodexArgv.h"
@@ -27,7 +27,7 @@ StatusDriver::AnswerNow answeringAtOnce(const ReplySlot& continuation) {
 template <typename Request>
 void bringUpIfQueuedBehindHiddenAsks(StoreCore& store, PromptKind kind, std::size_t queuedBefore,
                                      const std::vector<Request>& queue) {
-    if (queuedBefore == 0 || queue.size() <= queuedBefore || store.pendingAsks().visiblePromptId(store.surface())) return;
+    if (queuedBefore == 0 || queue.size() <= queuedBefore || store.shownAsks().visiblePromptId(store.surface())) return;
     const HookEvent queued = queue.back().event;
     store.driverFirstAskQueued(kind, StatusDriverAsks::sessionKey(queued), queued);
 }
@@ -83,7 +83,7 @@ void AppStateStatusDriver::handleAskUserQuestion(const HookEvent& event, const s
 }
 
 std::string AppStateStatusDriver::peerDisconnectSessionId(const HookEvent& event) {
-    if (std::optional<HookEvent> adopted = store().claudeAgentListCards().claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
+    if (std::optional<HookEvent> adopted = store().claudeAgentListLinks().claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {
         return *adopted->sessionId;
     }
     if (std::optional<HookEvent> adopted = store().codexAdoptedEvent(event); adopted && adopted->sessionId) {

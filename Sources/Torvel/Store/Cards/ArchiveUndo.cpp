@@ -4,7 +4,6 @@
 #include "Torvel/Liveness/ArchiveUndoVoice.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Cards/ArchiveUndoHost.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Store/StoreOperation.h"
 
@@ -13,7 +12,7 @@
 namespace torvel {
 
 ArchiveUndoStack::World ArchiveUndo::archiveUndoWorld() const {
-    return {host.cards().sessionMap(), [this](const ArrangeReceipt& receipt) { return host.placement().arrangement().arrangeApplies(receipt); }};
+    return {host.cards().sessionMap(), [this](const ArrangeReceipt& receipt) { return host.arrangement().arrangeApplies(receipt); }};
 }
 
 bool ArchiveUndo::archiveUndoHolds(const ArchiveUndoReceipt& receipt) const {
@@ -125,7 +124,7 @@ void ArchiveUndo::undoLastArchive() {
         host.releaseDerivedRefresh();
     } else {
         const ArrangeReceipt& arranged = std::get<ArrangeReceipt>(*receipt);
-        host.placement().arrangement().undoArrange(arranged);
+        host.arrangement().undoArrange(arranged);
         for (const std::string& group : arranged.reseatedGroups()) host.endJustDoneHold(group);
     }
 
@@ -148,7 +147,7 @@ void ArchiveUndo::undoLastArchive() {
 void ArchiveUndo::offerArrangeUndo(const ArrangeReceipt& receipt, const OrganizationEnvelope& before, bool announce) {
     ArchiveUndoStack::ArrangeOffer offer = ArchiveUndoStack::offeringArrangement(
         stackValue.entries(), receipt, [&](const ArrangeReceipt& previous) {
-            return previous.holds(before) && host.placement().arrangement().arrangeSubjectStands(previous);
+            return previous.holds(before) && host.arrangement().arrangeSubjectStands(previous);
         });
     if (!offer.push) {
         writeArchiveUndoStackStill(std::move(offer.base));
@@ -162,7 +161,7 @@ void ArchiveUndo::offerArrangeUndo(const ArrangeReceipt& receipt, const Organiza
 void ArchiveUndo::arrangeSessionEnded() {
     ArchiveUndoStack::Entries kept = ArchiveUndoStack::arrangeSessionEnded(stackValue.entries());
     if (kept != stackValue.entries()) settleArchiveUndoStack(std::move(kept));
-    host.placement().arrangement().releaseHeldGroups();
+    host.arrangement().releaseHeldGroups();
 }
 
 } // namespace torvel

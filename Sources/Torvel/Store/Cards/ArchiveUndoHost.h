@@ -6,7 +6,7 @@ class QString;
 
 namespace torvel {
 
-class Placement;
+class PanelArrangement;
 class StoreCards;
 
 // What the undo of archives and arrangements needs of the store.
@@ -16,7 +16,7 @@ public:
 
     virtual StoreCards& cards() = 0;
     // The arrangements it undoes are the placement's.
-    virtual Placement& placement() = 0;
+    virtual PanelArrangement& arrangement() = 0;
     // The stack's entries or owed announcement changed.
     virtual void stackChanged() = 0;
     // What assistive technologies are to be told about the undo.

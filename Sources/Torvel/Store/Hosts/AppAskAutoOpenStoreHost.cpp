@@ -4,7 +4,7 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -17,7 +17,7 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     const TerminalProbe& terminalFrontmostProbe() const override { return store.hostProbes().terminalFrontmostProbe; }
-    bool mayOpenSurface(const IslandSurface& replacing) const override { return store.pendingAsks().mayOpenSurface(replacing); }
+    bool mayOpenSurface(const IslandSurface& replacing) const override { return store.shownAsks().mayOpenSurface(replacing); }
     void setActiveSessionId(std::optional<std::string> sessionId) override {
         store.setActiveSessionId(std::move(sessionId));
     }

@@ -1,6 +1,6 @@
 #include "Torvel/Approvals/ApprovalCardStore.h"
 
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/Hosts/AskCardStoreFromAppState.h"
 
 namespace torvel {
@@ -18,7 +18,7 @@ public:
     }
 
     bool showsApprovalCard() const override { return store->surface().kind() == IslandSurface::Kind::approvalCard; }
-    std::optional<std::string> visiblePromptId() const override { return store->pendingAsks().visiblePromptId(store->surface()); }
+    std::optional<std::string> visiblePromptId() const override { return store->shownAsks().visiblePromptId(store->surface()); }
     const std::vector<PermissionRequest>& permissions() const override { return store->permissions(); }
     int permissionQueueLength() const override { return store->permissionQueueLength(); }
     TimePoint now() const override { return store->statusEngine().clock()(); }

@@ -14,7 +14,7 @@ class ArchiveUndoStoreHost final : public StoreComponentHost<ArchiveUndoHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    Placement& placement() override { return store.placement(); }
+    PanelArrangement& arrangement() override { return store.panelArrangement(); }
     void stackChanged() override { store.announce(StoreChange::archiveUndoStack); }
     void announced(const QString& text) override { store.announceArchiveUndo(text); }
     void restoreArchivedSession(const std::string& sessionId) override {

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Done/CardEngagement.h"
@@ -24,7 +24,7 @@ public:
     void acknowledgeCardClick(const std::string& sessionId) override { store.acknowledgeCardClick(sessionId); }
     void justDoneCardOpened(const std::string& sessionId) override { store.justDoneCards().justDoneCardOpened(sessionId); }
     bool canJumpFromNativeListCard(const std::string& sessionId) const override {
-        return store.claudeAgentListCards().canJumpFromNativeListCard(sessionId);
+        return store.claudeAgentListLinks().canJumpFromNativeListCard(sessionId);
     }
     void jump(const JumpPresenter& presenter, const SessionSnapshot& session, const std::string& sessionId) override {
         presenter.jump(session, sessionId, store.appState());

@@ -1,7 +1,7 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
 #include "Torvel/Claude/ClaudeAgentListCardsHost.h"
-#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Organization/PanelAffinityPasses.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -40,7 +40,7 @@ public:
         store.setActiveSessionId(std::move(sessionId));
     }
     void settlePanelOrganizationMigrationIfReady() override {
-        store.panelOrganization().settlePanelOrganizationMigrationIfReady();
+        store.panelAffinityPasses().settlePanelOrganizationMigrationIfReady();
     }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
     void scheduleSave() override { store.scheduleSave(); }

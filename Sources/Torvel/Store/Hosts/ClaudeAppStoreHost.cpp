@@ -6,7 +6,7 @@
 #include "Torvel/Discovery/Discovery.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Installer/ConfigInstaller.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Store/Cards/ArchiveUndo.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
@@ -16,7 +16,7 @@
 #include "Torvel/ClaudeApp/AppSignals.h"
 #include "Torvel/ClaudeApp/SystemCoworkAuditProbe.h"
 #include "Torvel/Done/SettleSounds.h"
-#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Organization/PanelAffinityPasses.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
 #include "TorvelCore/Claudechat/SystemClaudechatStoreReader.h"
 
@@ -65,7 +65,7 @@ void ClaudeAppStoreHost::autoOpenForAppAsk(const std::string& sessionId, PromptK
 }
 
 bool ClaudeAppStoreHost::appCardRestoreGraceHolds(const std::string& sessionId, TimePoint now, double window) const {
-    return store.liveness().pieces().appCardRestoreGrace.appCardRestoreGraceHolds(sessionId, now, window);
+    return store.livenessPieces().appCardRestoreGrace.appCardRestoreGraceHolds(sessionId, now, window);
 }
 
 void ClaudeAppStoreHost::noteAppTurnEnded(const std::string& sessionId, AgentActivity before) {
@@ -117,7 +117,7 @@ void ClaudeAppStoreHost::refreshClaudeBlindNotice() {
 }
 
 void ClaudeAppStoreHost::settlePanelOrganizationMigrationIfReady() {
-    store.panelOrganization().settlePanelOrganizationMigrationIfReady();
+    store.panelAffinityPasses().settlePanelOrganizationMigrationIfReady();
 }
 
 std::shared_ptr<const ClaudechatStoreReader> ClaudeAppStoreHost::claudechatReader() const {

@@ -18,7 +18,7 @@ public:
     Reminders& reminders() override { return store.reminders(); }
     TranscriptTailer& transcriptTailer() override { return store.transcriptTailer(); }
     const ClaudeChildProcessFacts& processFacts() const override {
-        return store.claudeAgentListCards().claudeChildProcessFacts;
+        return store.claudeAgentListLinks().childProcessFacts();
     }
     TimePoint claudeAgentListNow() const override {
         return store.claudeAgentListCards().census().claudeAgentListNow();

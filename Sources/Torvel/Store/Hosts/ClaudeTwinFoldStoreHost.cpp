@@ -18,7 +18,7 @@ public:
     TranscriptTailer& transcriptTailer() override { return store.transcriptTailer(); }
     const ClaudeAgentListCensus& claudeAgentListCensus() const override { return store.claudeAgentListCards().census(); }
     std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionId) const override {
-        return store.claudeAgentListCards().claudeAgentListCarrierKeys(sessionId);
+        return store.claudeAgentListLinks().claudeAgentListCarrierKeys(sessionId);
     }
     std::vector<HerdrWitnessAgent> claudeAgentListRoster() const override { return store.claudeAgentListCards().claudeAgentListRoster(); }
     const std::map<std::string, std::string>& claudeCensusHeadlessParents() const override {

@@ -95,7 +95,7 @@ public:
     }
     void presentFirstQuestion(const std::string& sessionId, const std::string& promptId) override {
         const bool show = store.surfaceRules().questionMayOpen(promptId, true);
-        if (!store.pendingAsks().mayOpenSurface(store.surface())) return;
+        if (!store.shownAsks().mayOpenSurface(store.surface())) return;
         store.setActiveSessionId(sessionId);
         if (show) store.surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
     }

@@ -75,7 +75,7 @@ void CodexCLIQuestionsStoreHost::presentFirstQuestion(const std::string& promptI
     StoreCore::ObservationBatch batch(store);
     const bool gate = store.surfaceRules().shouldAutoOpenQuestionSurface(sessionId);
     const bool show = store.surfaceRules().questionMayOpen(promptId, gate);
-    if (!store.pendingAsks().mayOpenSurface(store.surface())) return;
+    if (!store.shownAsks().mayOpenSurface(store.surface())) return;
     store.setActiveSessionId(sessionId);
     if (show) store.surfaceRules().openPromptSurface(IslandSurface::questionCard(sessionId));
 }

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/Codex/CodexExecChildrenHost.h"
 #include "Torvel/Codex/CodexRolloutMeta.h"
@@ -15,7 +15,7 @@ class StoreCodexExecChildrenHost final : public CodexExecChildrenHost {
 public:
     explicit StoreCodexExecChildrenHost(StoreCore& store) : store(store) {}
 
-    const ClaudeChildLink::ProcessFacts& processFacts() const override { return store.claudeAgentListCards().claudeChildProcessFacts.links; }
+    const ClaudeChildLink::ProcessFacts& processFacts() const override { return store.claudeAgentListLinks().childProcessFacts().links; }
     const SessionSnapshot* card(const std::string& key) const override {
         const auto found = store.sessionMap().find(key);
         return found == store.sessionMap().end() ? nullptr : &found->second;

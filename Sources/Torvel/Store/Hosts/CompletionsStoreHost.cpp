@@ -20,7 +20,7 @@ public:
         return store.surfaceRules().shouldAutoOpenPendingSurface(sessionId, store.hostProbes().terminalFrontmostProbe);
     }
     TerminalProbe sessionTabVisibleProbe() override { return store.hostProbes().sessionTabVisibleProbe; }
-    bool mayOpenSurface(const IslandSurface& surface) override { return store.pendingAsks().mayOpenSurface(surface); }
+    bool mayOpenSurface(const IslandSurface& surface) override { return store.shownAsks().mayOpenSurface(surface); }
     void setActiveSessionId(const std::optional<std::string>& sessionId) override {
         store.setActiveSessionId(sessionId);
     }

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Claude/ClaudeChildTasks.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
@@ -12,7 +12,7 @@
 #include "Torvel/Discovery/DiscoveryFinders.h"
 #include "Torvel/Discovery/DiscoveryFollowUps.h"
 #include "Torvel/Liveness/Liveness.h"
-#include "Torvel/Organization/PanelOrganization.h"
+#include "Torvel/Organization/PanelAffinityPasses.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Persistence/SubagentFolding.h"
@@ -22,7 +22,7 @@
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
-#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/UsageUpkeep.h"
 
 #include <csignal>
 
@@ -62,7 +62,7 @@ public:
         return store.services().liveness.sweptSessionRecordStands(record.sessionId);
     }
     std::optional<std::string> claudeAgentListDiscoveredKey(const DiscoveredSession& record) const override {
-        return store.claudeAgentListCards().claudeAgentListDiscoveredKey(record);
+        return store.claudeAgentListLinks().claudeAgentListDiscoveredKey(record);
     }
     bool claudeDiscoveredChildFolds(const DiscoveredSession& record) override {
         return store.claudeChildTasks().claudeDiscoveredChildFolds(record);
@@ -139,8 +139,8 @@ public:
 
     DiscoveryFollowUps& followUps() override { return store.discoveryFollowUps(); }
     void integrateClaudechatPresence() override { store.claudeApp().storeReads().integrateClaudechatPresence(); }
-    void discoveryScanLanded() override { store.panelOrganization().discoveryScanLanded(); }
-    void refreshLimitsIfDue(bool force) override { store.usage().refreshLimitsIfDue(force); }
+    void discoveryScanLanded() override { store.panelAffinityPasses().discoveryScanLanded(); }
+    void refreshLimitsIfDue(bool force) override { store.usageUpkeep().refreshLimitsIfDue(force); }
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
-#include "Torvel/Organization/PanelOrganization.h"
 
+#include "Torvel/Organization/PanelAffinityPasses.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/GitFacts/GitFactsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -17,7 +17,7 @@ public:
         store.putSession(sessionId, std::move(session));
     }
     void invalidatePanelProjectIdentity(const std::string& path) override {
-        store.panelOrganization().invalidatePanelProjectIdentity(path);
+        store.panelAffinityPasses().invalidatePanelProjectIdentity(path);
     }
     void refreshDerivedState(TimePoint now) override { store.refreshDerivedState(now); }
 };

@@ -3,7 +3,7 @@
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
 #include "Torvel/Liveness/HeartbeatHost.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
@@ -15,7 +15,7 @@ class HeartbeatStoreHost final : public StoreComponentHost<HeartbeatHost> {
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    StoreLiveness& liveness() override { return store.liveness().pieces(); }
+    StoreLiveness& liveness() override { return store.livenessPieces(); }
     QObject& context() override { return store.context(); }
     void cleanupIdleSessions() override { store.cleanupIdleSessions(); }
     void applyTurnEnd(const std::string& sessionId, bool interrupted) override {

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Herdr/HerdrWitnessHost.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
@@ -32,10 +32,10 @@ public:
     }
 
     std::set<std::string> carrierKeys(const std::string& sessionId) const override {
-        return store.claudeAgentListCards().claudeAgentListCarrierKeys(sessionId);
+        return store.claudeAgentListLinks().claudeAgentListCarrierKeys(sessionId);
     }
     std::optional<std::string> liveCarrier(const std::set<std::string>& among, const std::string& sessionId) const override {
-        return store.claudeAgentListCards().claudeAgentListLiveCarrier(among, sessionId);
+        return store.claudeAgentListLinks().claudeAgentListLiveCarrier(among, sessionId);
     }
     NeedsYouShortcutLedger& shortcutLedger() override { return store.transcriptTailer().shortcutLedger; }
     void resolveOrphanPermissions(const std::string& sessionId, const std::string& reason) override {
@@ -55,10 +55,10 @@ public:
     void setHerdrWorkspaces(HerdrWorkspaceFeed feed) override {
         store.panelOrganization().herdrWorkspaces = std::move(feed);
     }
-    void refreshPanelProjectAffinity() override { store.panelOrganization().refreshPanelProjectAffinity(); }
+    void refreshPanelProjectAffinity() override { store.panelAffinityPasses().refreshPanelProjectAffinity(); }
     void workspaceSettled() override { store.panelOrganization().panelProjectRuntime().workspaceSettled = true; }
     void settlePanelOrganizationMigrationIfReady() override {
-        store.panelOrganization().settlePanelOrganizationMigrationIfReady();
+        store.panelAffinityPasses().settlePanelOrganizationMigrationIfReady();
     }
 
     void setRequestWitnessRestatement(std::function<void()> request) override {

@@ -2,7 +2,6 @@
 
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Completion/JustDoneCardsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreCore.h"
@@ -18,7 +17,7 @@ public:
     CardEngagement& cardEngagement() override { return store.cardEngagement(); }
     std::set<std::string> hiddenSessionIds() override { return store.cardIdSets().hiddenSessionIds(); }
     std::vector<PanelGroup> drawableGroups(const std::set<std::string>& hidden) override {
-        return store.placement().arrangement().panelGroups(store.sessionMap(), hidden).groups;
+        return store.panelArrangement().panelGroups(store.sessionMap(), hidden).groups;
     }
     bool isPresentedDone(const SessionSnapshot& session) override { return store.cardIdSets().isPresentedDone(session); }
     QObject* timerContext() override { return &store.context(); }

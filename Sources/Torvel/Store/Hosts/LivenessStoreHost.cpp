@@ -8,7 +8,6 @@
 #include "Torvel/Persistence/Restore.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreServices.h"
 
@@ -43,7 +42,7 @@ public:
     std::set<std::string> hiddenSessionIds() const override { return store.cardIdSets().hiddenSessionIds(); }
     std::set<std::string> pinnedSessionIds() const override { return store.cardIdSets().pinnedSessionIds(); }
     std::map<std::string, std::string> panelPinKeys() const override {
-        return store.placement().arrangement().panelPinKeys();
+        return store.panelArrangement().panelPinKeys();
     }
     void holdDerivedRefresh() override { store.holdDerivedRefresh(); }
     void releaseDerivedRefresh() override { store.releaseDerivedRefresh(); }

@@ -1,9 +1,10 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
+#include "Torvel/Claude/ClaudeAgentListCards.h"
 #include "Torvel/Organization/PanelOrganizationHost.h"
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/ClaudeApp/ClaudeApp.h"
-#include "Torvel/Store/Cards/Placement.h"
+#include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 
 namespace torvel {
@@ -14,8 +15,8 @@ class PanelOrganizationStoreHost final : public StoreComponentHost<PanelOrganiza
 public:
     using StoreComponentHost::StoreComponentHost;
 
-    PanelArrangement& arrangement() override { return store.placement().arrangement(); }
-    const ClaudeAgentListCards& claudeAgentListCards() override { return store.claudeAgentListCards(); }
+    PanelArrangement& arrangement() override { return store.panelArrangement(); }
+    const ClaudeAgentListCensus& claudeAgentListCensus() override { return store.claudeAgentListCards().census(); }
     const ClaudeStoreReads& claudeStoreReads() override { return store.claudeApp().storeReads(); }
     bool claudeDesktopRunning() override { return store.claudeDesktopRunning(); }
     bool claudeDesktopRunningKnown() override { return store.claudeDesktopRunningKnown(); }

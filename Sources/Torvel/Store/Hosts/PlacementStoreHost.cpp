@@ -23,7 +23,7 @@ public:
         PanelOrganization& organization = store.panelOrganization();
         return organization.ensurePanelOrganization(*organization.panelProjectRuntime().defaults);
     }
-    void refreshProjectAffinity() override { store.panelOrganization().refreshPanelProjectAffinity(); }
+    void refreshProjectAffinity() override { store.panelAffinityPasses().refreshPanelProjectAffinity(); }
     std::set<std::string> hiddenIds() override { return store.cardIdSets().hiddenSessionIds(); }
     std::map<std::string, std::string> workspaceLabels() override {
         return *store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();

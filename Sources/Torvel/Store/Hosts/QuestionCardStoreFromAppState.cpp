@@ -27,7 +27,7 @@ public:
         return store->surface().sessionId().value_or("");
     }
     std::optional<QuestionRequest> visibleQuestion(const std::string& sessionId) const override {
-        return store->pendingAsks().visibleQuestion(sessionId);
+        return store->shownAsks().visibleQuestion(sessionId);
     }
     const std::optional<QuestionPayload>& previewQuestionPayload() const override {
         return store->previewQuestionPayload();

@@ -1,9 +1,9 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/Records/Records.h"
 #include "Torvel/Store/Asks/QuestionJumpDestinationsHost.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
@@ -17,13 +17,13 @@ public:
     using StoreComponentHost::StoreComponentHost;
 
     bool canJumpFromNativeListCard(const std::string& sessionId) const override {
-        return store.claudeAgentListCards().canJumpFromNativeListCard(sessionId);
+        return store.claudeAgentListLinks().canJumpFromNativeListCard(sessionId);
     }
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
         return store.codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
     }
     std::optional<std::string> visiblePromptId(const IslandSurface& on) const override {
-        return store.pendingAsks().visiblePromptId(on);
+        return store.shownAsks().visiblePromptId(on);
     }
     void recordHoverGate(const std::string& decision, bool hovering, const std::string& detail) override {
         store.records().recordHoverGate(decision, hovering, detail);

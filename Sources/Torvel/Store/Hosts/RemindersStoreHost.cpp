@@ -4,7 +4,7 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Store/Asks/PendingAsks.h"
+#include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
 #include "Torvel/Store/StoreServices.h"
@@ -39,7 +39,7 @@ public:
     bool listMayReplaceSurface() const override {
         return kind() == IslandSurface::Kind::completionCard || kind() == IslandSurface::Kind::collapsed;
     }
-    bool mayOpenSurface() const override { return store.pendingAsks().mayOpenSurface(store.surface()); }
+    bool mayOpenSurface() const override { return store.shownAsks().mayOpenSurface(store.surface()); }
     bool shouldAutoOpenQuestionSurface(const std::string& forSession) const override {
         return store.surfaceRules().shouldAutoOpenQuestionSurface(forSession);
     }

@@ -1,9 +1,9 @@
 #include "Torvel/Store/Hosts/StoreHosts.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Store/StoreCore.h"
-#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/UsageUpkeep.h"
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Store/Lists/ListReports.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
@@ -31,7 +31,7 @@ public:
         return store.hostProbes().frontmostApplicationBundleId();
     }
     const TerminalProbe& terminalFrontmostProbe() const override { return store.hostProbes().terminalFrontmostProbe; }
-    bool mayOpenSurface(const IslandSurface& replacing) const override { return store.pendingAsks().mayOpenSurface(replacing); }
+    bool mayOpenSurface(const IslandSurface& replacing) const override { return store.shownAsks().mayOpenSurface(replacing); }
     void moveQuestionToFront(std::size_t index) override { store.pendingAsks().moveQuestionToFront(index); }
     void setActiveSessionId(const std::string& sessionId) override { store.setActiveSessionId(sessionId); }
     void recordHoverGate(const std::string& decision, bool hovering) override {
@@ -39,7 +39,7 @@ public:
     }
 
     void endCompletionGlance() override { store.completions().queue().endGlance(); }
-    void refreshClaudeAgentListIfDue() override { store.claudeAgentListCards().refreshClaudeAgentListIfDue(); }
+    void refreshClaudeAgentListIfDue() override { store.claudeAgentListLinks().refreshClaudeAgentListIfDue(); }
     void clearIslandMenuVerbExit() override { store.rotation().setIslandMenuVerbExitPending(false); }
     void spendOwedArchiveUndoAnnouncement() override { store.archiveUndo().spendOwedArchiveUndoAnnouncement(); }
     void endJustDoneHolds() override { store.justDoneCards().endJustDoneHolds(); }
@@ -50,8 +50,8 @@ public:
     }
     void arrangeSessionEnded() override { store.archiveUndo().arrangeSessionEnded(); }
     void usageSurfaceChanged(bool expanded) override {
-        store.usage().usageLoginNoticesSurfaceChanged(expanded);
-        store.usage().surfaceChanged();
+        store.usageUpkeep().usageLoginNoticesSurfaceChanged(expanded);
+        store.usageUpkeep().surfaceChanged();
     }
     void archiveUndoListClosed() override { store.archiveUndo().archiveUndoListClosed(); }
     void listOpened(TimePoint now) override {

@@ -1,6 +1,6 @@
 #include "Torvel/Store/Hosts/UsageStoreHost.h"
 
-#include "Torvel/Claude/ClaudeAgentListCards.h"
+#include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelCore/Support/TorvelHome.h"
@@ -27,12 +27,12 @@ void UsageStoreHost::writeCardAccount(const std::string& sessionId, std::optiona
 void UsageStoreHost::scheduleSave() { store.scheduleSave(); }
 
 std::set<std::string> UsageStoreHost::claudeAgentListCarrierKeys(const std::string& sessionID) const {
-    return store.claudeAgentListCards().claudeAgentListCarrierKeys(sessionID);
+    return store.claudeAgentListLinks().claudeAgentListCarrierKeys(sessionID);
 }
 
 std::optional<std::string> UsageStoreHost::claudeAgentListLiveCarrier(const std::set<std::string>& among,
                                                                       const std::string& sessionID) const {
-    return store.claudeAgentListCards().claudeAgentListLiveCarrier(among, sessionID);
+    return store.claudeAgentListLinks().claudeAgentListLiveCarrier(among, sessionID);
 }
 
 const std::map<std::string, std::string>& UsageStoreHost::sessionHerdrAccounts() const {

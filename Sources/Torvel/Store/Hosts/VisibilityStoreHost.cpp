@@ -5,13 +5,12 @@
 #include "Torvel/ClaudeApp/ClaudechatCards.h"
 #include "Torvel/Herdr/HerdrRosters.h"
 #include "Torvel/Herdr/HerdrWitness.h"
-#include "Torvel/Liveness/Liveness.h"
+#include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/VisibilityHost.h"
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
-#include "Torvel/Store/Cards/Placement.h"
 #include "Torvel/Store/Hosts/StoreComponentHost.h"
 #include "Torvel/Store/StoreCore.h"
 
@@ -26,14 +25,14 @@ public:
     std::set<std::string> pinnedSessionIds() const override { return store.cardIdSets().pinnedSessionIds(); }
     std::set<std::string> hiddenSessionIds() const override { return store.cardIdSets().hiddenSessionIds(); }
     PanelGroups panelGroups(const std::set<std::string>& hidden) const override {
-        return store.placement().arrangement().panelGroups(hidden);
+        return store.panelArrangement().panelGroups(hidden);
     }
-    const PanelCardHomes& cardHomes() const override { return store.placement().arrangement().cardHomes(); }
+    const PanelCardHomes& cardHomes() const override { return store.panelArrangement().cardHomes(); }
     std::map<std::string, std::string> panelConversationKeys() const override {
-        return store.panelOrganization().panelConversationKeys();
+        return store.panelAffinityPasses().panelConversationKeys();
     }
     std::map<std::string, HerdrWitnessAgent> rosterRowsBySession() const override {
-        return store.liveness().pieces().rosterRowsBySession();
+        return store.livenessPieces().rosterRowsBySession();
     }
     const std::map<std::string, std::string>& sessionWorkspaceLabels() const override {
         return *store.panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
@@ -47,7 +46,7 @@ public:
         return store.claudeApp().claudechat().claudechatKnownNotShown;
     }
     std::vector<std::pair<std::string, SweptSession>> standingSweptSessions() const override {
-        return store.liveness().pieces().swept->standingSweptSessions();
+        return store.livenessPieces().swept->standingSweptSessions();
     }
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
+
+#include <optional>
+#include <string>
+
+namespace torvel {
+
+// What the rest of the app asks of the usage meters, reached as `store.usageUpkeep()`: a card's
+// account, the refreshes when they are due, the island's surface they follow, and the account
+// tag a card shows. What a caller includes, so it does not rebuild with the meters' own work;
+// `UsageState` is the one implementation.
+class UsageUpkeep {
+public:
+    // One identity probe at a time for a local Claude Code card that knows its store.
+    virtual void maybeResolveAccount(const std::string& forSession) = 0;
+    virtual std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const = 0;
+    virtual void refreshClaudeUsageIfStale() = 0;
+    virtual void refreshLimitsIfDue(bool force) = 0;
+    // The island's surface changed: refresh what is due, run the timer while usage shows.
+    virtual void surfaceChanged() = 0;
+    virtual void usageLoginNoticesSurfaceChanged(bool expanded) = 0;
+
+protected:
+    ~UsageUpkeep() = default;
+};
+
+} // namespace torvel
