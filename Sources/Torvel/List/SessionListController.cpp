@@ -17,7 +17,6 @@
 #include "Torvel/Panel/Height/PanelChromeCharge.h"
 #include "Torvel/Panel/Height/PanelHeightBudget.h"
 #include "Torvel/Store/AppState.h"
-#include "Torvel/Usage/UsageState.h"
 #include "Torvel/Store/Records/JumpRecords.h"
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Lists/ListReports.h"
@@ -160,7 +159,7 @@ SessionListController::~SessionListController() = default;
 AppState* SessionListController::store() const { return storeValue.data(); }
 PanelHeightBudget* SessionListController::budget() const { return budgetValue.data(); }
 QObject* SessionListController::storeObject() const { return storeValue.data(); }
-QObject* SessionListController::usageObject() const { return storeValue ? &storeValue->usage() : nullptr; }
+QObject* SessionListController::usageObject() const { return storeValue ? &storeValue->usageObject() : nullptr; }
 void SessionListController::setStoreObject(QObject* store) { setStore(qobject_cast<AppState*>(store)); }
 QObject* SessionListController::budgetObject() const { return budgetValue.data(); }
 

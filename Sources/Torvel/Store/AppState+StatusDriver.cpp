@@ -15,7 +15,7 @@
 #include "Torvel/Store/Rotation/Rotation.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
-#include "Torvel/Usage/UsageUpkeep.h"
+#include "Torvel/Usage/CardAccountProbe.h"
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 
@@ -212,7 +212,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     // Looked up once: neither the probe nor the account read takes a card away.
     const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
-    store().usageUpkeep().maybeResolveAccount(sessionId);
+    store().cardAccountProbe().maybeResolveAccount(sessionId);
     if (card && !card->second.isRemote()) store().modelBackfill().backfillModelIfNeeded(*card);
 }
 

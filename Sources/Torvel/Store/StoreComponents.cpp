@@ -88,7 +88,8 @@ StoreComponents::StoreComponents(StoreCore& store)
       providerTitles(makeProviderTitles(store)),
       claudeAppHost(std::make_unique<ClaudeAppStoreHost>(store)),
       usageHost(std::make_unique<UsageStoreHost>(store)),
-      usage(*usageHost, UsageSelectionStore{SettingsStore::defaults()}) {}
+      usage(*usageHost, UsageSelectionStore{SettingsStore::defaults()}),
+      cardAccountProbeHost(std::make_unique<UsageStoreHost>(store)) {}
 
 StoreComponents::~StoreComponents() = default;
 
@@ -222,6 +223,9 @@ UsageState& StoreCore::usage() { return components->usage; }
 const UsageState& StoreCore::usage() const { return components->usage; }
 UsageUpkeep& StoreCore::usageUpkeep() { return components->usage; }
 const UsageUpkeep& StoreCore::usageUpkeep() const { return components->usage; }
+QObject& StoreCore::usageObject() { return components->usage; }
+CardAccountProbe& StoreCore::cardAccountProbe() { return components->cardAccountProbe; }
+const CardAccountProbe& StoreCore::cardAccountProbe() const { return components->cardAccountProbe; }
 
 // ----- making the plain side
 

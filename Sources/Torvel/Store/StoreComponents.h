@@ -100,6 +100,8 @@
 #include "Torvel/Transcripts/TranscriptQuestionsHost.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
 #include "Torvel/Transcripts/TranscriptTailerHost.h"
+#include "Torvel/Usage/CardAccountProbe.h"
+#include "Torvel/Usage/CardAccountProbeHost.h"
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/Usage/UsageStateHost.h"
 
@@ -244,6 +246,9 @@ struct StoreComponents {
     ClaudeApp claudeApp{*claudeAppHost};
     std::unique_ptr<UsageStateHost> usageHost;
     UsageState usage;
+    // The cards' account probe, over the same store host class as usage
+    std::unique_ptr<CardAccountProbeHost> cardAccountProbeHost;
+    CardAccountProbe cardAccountProbe{*cardAccountProbeHost};
 };
 
 } // namespace torvel

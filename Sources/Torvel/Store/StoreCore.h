@@ -30,6 +30,7 @@ class AppAskAutoOpen;
 class Archive;
 class ArchiveUndo;
 class AskIntake;
+class CardAccountProbe;
 class CardActions;
 class CardIdSets;
 class CardSets;
@@ -262,12 +263,16 @@ public:
     const TerminalTabTitles& terminalTabTitles() const;
     HerdrWitness& herdrWitness();
     const HerdrWitness& herdrWitness() const;
-    // Usage: the cards' accounts, the usage readings and the asks
+    // Usage: the usage readings and the asks, the accounts and the cards' account tags and probe
     UsageState& usage();
     const UsageState& usage() const;
     // What the rest of the app asks of the meters (Usage/UsageUpkeep.h).
     UsageUpkeep& usageUpkeep();
     const UsageUpkeep& usageUpkeep() const;
+    // The meters as the object the views bind to.
+    QObject& usageObject();
+    CardAccountProbe& cardAccountProbe();
+    const CardAccountProbe& cardAccountProbe() const;
 
     // ===== State and lifecycle (StoreComponents.cpp, AppState.cpp, AppState+Persistence.cpp) =====
 

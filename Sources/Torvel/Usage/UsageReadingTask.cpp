@@ -1,12 +1,13 @@
 #include "Torvel/Usage/UsageReadingTask.h"
 
-#include "Torvel/Usage/UsageState.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace torvel {
 
@@ -36,7 +37,7 @@ std::vector<AccountUsageReader::DirSignals> readDirs(const std::vector<std::stri
     std::vector<AccountUsageReader::DirSignals> signals;
     for (const std::string& dir : dirs) {
         signals.push_back(
-            AccountUsageReader::readDir(dir, inputs.homeDir, readWhole, UsageState::transcriptLastWrite, layers));
+            AccountUsageReader::readDir(dir, inputs.homeDir, readWhole, UsageReadingTask::transcriptLastWrite, layers));
     }
     return signals;
 }
@@ -51,7 +52,7 @@ UsageReadingTask::Result fold(UsageReadingTask::Inputs& inputs, std::vector<Acco
     const auto transcripts = AccountUsageReader::transcriptIndex(tokens);
     const auto activity = AccountUsageReader::sessionActivity(inputs.sessionActivity, result.signals, orphans,
                                                               transcripts, WallClock::now(),
-                                                              UsageState::transcriptLastWrite);
+                                                              UsageReadingTask::transcriptLastWrite);
     const std::map<std::string, std::string> emails =
         inputs.nameStore ? inputs.nameStore->remember(result.signals, inputs.accountEmails, WallClock::now(),
                                                       inputs.namesEnabled ? inputs.namesEnabled : [] { return true; })
@@ -62,6 +63,12 @@ UsageReadingTask::Result fold(UsageReadingTask::Inputs& inputs, std::vector<Acco
 }
 
 } // namespace
+
+std::optional<TimePoint> UsageReadingTask::transcriptLastWrite(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return saturatingTimePoint(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+}
 
 bool UsageReadingTask::usageProjectsIsSymlink(const std::string& dir) {
     std::error_code error;

@@ -56,6 +56,8 @@ struct UsageReadingTask {
                                                     const std::function<std::string(const std::string&)>& resolvedProjects,
                                                     const std::function<bool(const std::string&)>& projectsIsSymlink);
     static bool usageProjectsIsSymlink(const std::string& dir);
+    // When the transcript was last written; none when it cannot be read.
+    static std::optional<TimePoint> transcriptLastWrite(const std::string& path);
 };
 
 } // namespace torvel

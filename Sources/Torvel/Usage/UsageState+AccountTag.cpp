@@ -2,27 +2,13 @@
 
 #include "Torvel/Usage/UsageStateHost.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTag.h"
-#include "TorvelCore/AccountUsage/Accounts/SessionAccountResolver.h"
 #include "TorvelCore/AccountUsage/Readers/EnvironmentName.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThreadPool>
-
-#include <sys/stat.h>
 
 namespace torvel {
 
 namespace {
 
 constexpr std::string_view ambiguousPrefix = "usage-fold-ambiguous:";
-
-SessionAccountRead readIdentity(const std::string& store, const std::string& homeDir) {
-    const std::optional<std::string> path = SessionAccountResolver::identityFilePath(store, homeDir);
-    if (!path) return SessionAccountRead::of(SessionAccountRead::Kind::absent);
-    return UsageState::accountIdentityFileCache().read(*path);
-}
 
 // The session the card carries in Claude's own terms.
 const std::string& claudeSessionKey(const std::string& cardId, const SessionSnapshot& card) {
@@ -33,52 +19,6 @@ const std::string& claudeSessionKey(const std::string& cardId, const SessionSnap
 }
 
 } // namespace
-
-AccountIdentityFileCache& UsageState::accountIdentityFileCache() {
-    static AccountIdentityFileCache* const cache = new AccountIdentityFileCache();
-    return *cache;
-}
-
-void UsageState::maybeResolveAccount(const std::string& forSession) {
-    const auto found = host.cards().find(forSession);
-    if (found == host.cards().end()) return;
-    const SessionSnapshot& card = found->second;
-    if (!card.claudeStore || card.remoteHostId) return;
-    if (SessionSnapshot::normalizedSupportedSource(card.source) != "claude") return;
-    if (!probesInFlight.insert(forSession).second) return;
-
-    const std::string store = *card.claudeStore;
-    const std::string homeDir = host.homeDir();
-    ProbeRead read = probeRead ? probeRead : readIdentity;
-    QPointer<UsageState> self(this);
-    QThreadPool::globalInstance()->start([self, sessionId = forSession, store, homeDir, read = std::move(read)] {
-        SessionAccountRead result = read(store, homeDir);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, sessionId, store, result = std::move(result)] {
-                if (self) self->landAccountProbe(sessionId, store, result);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void UsageState::landAccountProbe(const std::string& sessionId, const std::string& store,
-                                  const SessionAccountRead& read) {
-    probesInFlight.erase(sessionId);
-    const auto found = host.cards().find(sessionId);
-    // The read belongs to a folder the card has left, or to a card that is gone.
-    if (found == host.cards().end() || found->second.claudeStore != store) return;
-    std::optional<SessionAccountObservation> first = found->second.accountFirst;
-    std::optional<SessionAccountObservation> latest = found->second.accountLatest;
-    bool signedOut = found->second.accountSignedOut;
-    SessionAccountResolver::apply(read, store, host.now(), first, latest, signedOut);
-    if (first == found->second.accountFirst && latest == found->second.accountLatest &&
-        signedOut == found->second.accountSignedOut) {
-        return;
-    }
-    host.writeCardAccount(sessionId, std::move(first), std::move(latest), signedOut);
-    host.scheduleSave();
-}
 
 std::optional<std::string> UsageState::confirmedAccount(const std::string& sessionId,
                                                         const SessionSnapshot& card) const {
@@ -191,12 +131,6 @@ std::map<std::string, TimePoint> UsageState::sessionActivityMap(const Sessions& 
     std::map<std::string, TimePoint> activity;
     for (const auto& [id, card] : sessions) activity.emplace(id, std::max(card.startTime, card.lastActivity));
     return activity;
-}
-
-std::optional<TimePoint> UsageState::transcriptLastWrite(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return saturatingTimePoint(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
 }
 
 } // namespace torvel

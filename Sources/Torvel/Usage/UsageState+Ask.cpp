@@ -107,9 +107,9 @@ void UsageState::launchUsageAsk(const UsageAskPolicy::Candidate& pick, TimePoint
             if (cancellation->load()) return UsageAskLanding::ofClaude({UsageAskOutcome::of(UsageAskOutcome::Kind::cancelled), std::nullopt});
             const std::optional<ClaudeAskTarget> target =
                 ClaudeAskTarget::resolve(pick.dir, pick.account.value_or(""), homeDir, readWhole,
-                                         UsageState::transcriptLastWrite);
+                                         UsageReadingTask::transcriptLastWrite);
             if (!target) return UsageAskLanding::notAskable();
-            if (layers && ClaudeTrafficGate::verdict(pick.dir, homeDir, *layers, readWhole, UsageState::transcriptLastWrite).checksOff) {
+            if (layers && ClaudeTrafficGate::verdict(pick.dir, homeDir, *layers, readWhole, UsageReadingTask::transcriptLastWrite).checksOff) {
                 return UsageAskLanding::notAskable();
             }
             if (breaker) {

@@ -12,10 +12,8 @@
 #include "TorvelCore/AccountUsage/Accounts/UsageSelection.h"
 #include "TorvelCore/AccountUsage/Model/UsageCandidate.h"
 #include "TorvelCore/UsagePicker/UsageSelectionStore.h"
-#include "TorvelCore/AccountUsage/Accounts/AccountIdentityFileCache.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTagIdentity.h"
 #include "TorvelCore/AccountUsage/Accounts/AccountTagWords.h"
-#include "TorvelCore/AccountUsage/Accounts/SessionAccountRead.h"
 #include "TorvelCore/AccountUsage/Readers/AccountUsageReader.h"
 #include "TorvelCore/AccountUsage/Readers/EnvironmentAccounts.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
@@ -33,22 +31,19 @@ namespace torvel {
 
 class UsageStateHost;
 
-// The store's usage work: which account each card runs under and how its tag reads. Main thread
-// only; identity files are read off it and land back by a queued call.
+// The store's usage work: the meters' readings and asks, the accounts and their selection, and how
+// a card's account tag reads (the account itself comes from `CardAccountProbe`). Main thread only;
+// the readings run off it and land back by a queued call.
 class UsageState final : public QObject, public UsageUpkeep {
     Q_OBJECT
 
 public:
     using Sessions = std::map<std::string, SessionSnapshot>;
-    // Reads a card's identity file; called off the main thread.
-    using ProbeRead = std::function<SessionAccountRead(const std::string& store, const std::string& homeDir)>;
 
     UsageState(UsageStateHost& host, UsageSelectionStore selectionStore, QObject* parent = nullptr);
 
     // ===== Session accounts (UsageState+AccountTag.cpp) =====
 
-    // One identity probe at a time for a local Claude Code card that knows its store.
-    void maybeResolveAccount(const std::string& forSession) override;
     std::optional<AccountTagIdentity> shownAccount(const std::string& forSession) const;
     std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const override;
     std::optional<std::string> environmentLabel(const std::string& forSession) const;
@@ -56,13 +51,7 @@ public:
     Sessions usageFoldSessions() const;
     static std::map<std::string, std::string> accountEmailMap(const Sessions& sessions);
     static std::map<std::string, TimePoint> sessionActivityMap(const Sessions& sessions);
-    static std::optional<TimePoint> transcriptLastWrite(const std::string& path);
 
-    const std::set<std::string>& accountProbesInFlight() const { return probesInFlight; }
-    // The one identity-file cache of the process.
-    static AccountIdentityFileCache& accountIdentityFileCache();
-    // Tests read identity files their own way.
-    ProbeRead probeRead;
 
     // ===== Fold results (UsageState+Fold.cpp) =====
 
@@ -145,7 +134,6 @@ Q_SIGNALS:
     void usageReadingPendingChanged();
 
 private:
-    void landAccountProbe(const std::string& sessionId, const std::string& store, const SessionAccountRead& read);
     std::optional<std::string> confirmedAccount(const std::string& sessionId, const SessionSnapshot& card) const;
     const std::vector<std::string>& knownAddresses() const;
 
@@ -181,7 +169,6 @@ private:
     UsageReadingTask::Tokens lastTokenSnapshots;
     std::unique_ptr<QTimer> limitsTimer;
     std::shared_ptr<std::atomic<bool>> askCancellation;
-    std::set<std::string> probesInFlight;
     std::map<std::string, AccountUsageReader::SessionWeek> sessionWeeksValue;
     std::map<std::string, TimePoint> weeksUnderFirstValue;
     std::vector<EnvironmentAccounts::Line> environmentLinesValue;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "TorvelCore/AccountUsage/Accounts/SessionAccountObservation.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
-#include "TorvelCore/Support/Time.h"
 
 #include <cstdint>
 #include <map>
@@ -21,10 +19,6 @@ public:
     // A revision of the cards that moves whenever any card may have changed; none while a card is
     // being written, when nothing derived from the cards may be kept.
     virtual std::optional<std::uint64_t> settledCardsRevision() const = 0;
-    // Writes a card's account observations; nothing when the card is gone.
-    virtual void writeCardAccount(const std::string& sessionId, std::optional<SessionAccountObservation> first,
-                                  std::optional<SessionAccountObservation> latest, bool signedOut) = 0;
-    virtual void scheduleSave() = 0;
 
     // The cards that carry a Claude session, and the one of them that carries it live.
     virtual std::set<std::string> claudeAgentListCarrierKeys(const std::string& sessionID) const = 0;
@@ -34,7 +28,6 @@ public:
     virtual const std::map<std::string, std::string>& sessionHerdrAccounts() const = 0;
 
     virtual std::string homeDir() const = 0;
-    virtual TimePoint now() const = 0;
     // The island shows its closed surface.
     virtual bool surfaceCollapsed() const = 0;
 };

@@ -7,14 +7,11 @@
 
 namespace torvel {
 
-// What the rest of the app asks of the usage meters, reached as `store.usageUpkeep()`: a card's
-// account, the refreshes when they are due, the island's surface they follow, and the account
-// tag a card shows. What a caller includes, so it does not rebuild with the meters' own work;
+// What the rest of the app asks of the usage meters, reached as `store.usageUpkeep()`: the
+// refreshes when they are due, the island's surface they follow, and the account tag a card shows. What a caller includes, so it does not rebuild with the meters' own work;
 // `UsageState` is the one implementation.
 class UsageUpkeep {
 public:
-    // One identity probe at a time for a local Claude Code card that knows its store.
-    virtual void maybeResolveAccount(const std::string& forSession) = 0;
     virtual std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const = 0;
     virtual void refreshClaudeUsageIfStale() = 0;
     virtual void refreshLimitsIfDue(bool force) = 0;

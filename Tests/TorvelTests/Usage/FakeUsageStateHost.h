@@ -1,14 +1,15 @@
 #pragma once
 
+#include "Torvel/Usage/CardAccountProbeHost.h"
 #include "Torvel/Usage/UsageStateHost.h"
 
 #include <functional>
 
 namespace torvel::testing {
 
-// The store as the usage component sees it, with the cards, carriers and herdr reports in the
-// test's hands.
-class FakeUsageStateHost : public UsageStateHost {
+// The store as the usage component and the cards' account probe see it, with the cards, carriers
+// and herdr reports in the test's hands.
+class FakeUsageStateHost : public UsageStateHost, public CardAccountProbeHost {
 public:
     std::map<std::string, SessionSnapshot> cardMap;
     std::uint64_t revision = 1;

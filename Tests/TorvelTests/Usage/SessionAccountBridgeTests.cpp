@@ -4,7 +4,8 @@
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
 
-#include "Torvel/Usage/UsageState.h"
+#include "Torvel/Usage/CardAccountProbe.h"
+#include "Torvel/Usage/UsageUpkeep.h"
 
 #include <gtest/gtest.h>
 
@@ -50,18 +51,18 @@ TEST_F(SessionAccountWithBridge, aCardFollowsItsFoldersAccountAndHidesASwitchUnt
     EXPECT_EQ(card()->claudeStore, "");
     EXPECT_EQ(card()->accountFirst->accountUuid, "u-1");
     EXPECT_EQ(card()->accountLatest->accountUuid, "u-1");
-    ASSERT_TRUE(store.usage().accountTagWords("s1"));
-    EXPECT_EQ(store.usage().accountTagWords("s1")->line(), "dev");
+    ASSERT_TRUE(store.usageUpkeep().accountTagWords("s1"));
+    EXPECT_EQ(store.usageUpkeep().accountTagWords("s1")->line(), "dev");
 
     signIn("ops.team@corp.com", "u-2");
     send("UserPromptSubmit");
     ASSERT_TRUE(runEventLoopUntil([&] { return card()->accountLatest->accountUuid == "u-2"; }, 3));
     EXPECT_EQ(card()->accountFirst->accountUuid, "u-1");
-    EXPECT_FALSE(store.usage().accountTagWords("s1"));
+    EXPECT_FALSE(store.usageUpkeep().accountTagWords("s1"));
 
     std::filesystem::remove(environment.file("home/.claude.json"));
     send("Stop");
-    ASSERT_TRUE(runEventLoopUntil([&] { return store.usage().accountProbesInFlight().empty(); }, 3));
+    ASSERT_TRUE(runEventLoopUntil([&] { return store.cardAccountProbe().accountProbesInFlight().empty(); }, 3));
     runEventLoopFor(0.2);
     EXPECT_EQ(card()->accountLatest->accountUuid, "u-2");
 }

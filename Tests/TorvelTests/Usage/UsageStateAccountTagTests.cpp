@@ -2,15 +2,21 @@
 
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"
+#include "Torvel/Usage/CardAccountProbe.h"
+#include "TorvelCore/AccountUsage/Accounts/SessionAccountResolver.h"
 #include "TorvelTests/Usage/FakeUsageStateHost.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 namespace torvel {
 namespace {
 
 using testing::FakeUsageStateHost;
 using testing::TemporaryFolder;
+using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
 
 std::string identity(const std::string& email, const std::string& uuid) {
@@ -26,12 +32,14 @@ protected:
     FakeUsageStateHost host;
     TemporaryFolder folder{"usage-account-tag"};
     UsageState usage{host, UsageSelectionStore{UserDefaults::atFilePath(folder.file("defaults.json"))}};
+    // Writes the cards' accounts the tags read, into the same cards.
+    CardAccountProbe accountProbe{host};
 
     void SetUp() override { host.home = folder.path(); }
 
     void probe(const std::string& id) {
-        usage.maybeResolveAccount(id);
-        ASSERT_TRUE(runEventLoopUntil([&] { return usage.accountProbesInFlight().empty(); }));
+        accountProbe.maybeResolveAccount(id);
+        ASSERT_TRUE(runEventLoopUntil([&] { return accountProbe.accountProbesInFlight().empty(); }));
     }
 };
 
@@ -51,9 +59,9 @@ TEST_F(UsageStateAccountTag, probesOnlyLocalClaudeCardsThatKnowTheirStore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.shape(host.claudeCard("s1", ""));
-        usage.maybeResolveAccount("s1");
-        EXPECT_EQ(usage.accountProbesInFlight().contains("s1"), c.probed);
-        ASSERT_TRUE(runEventLoopUntil([&] { return usage.accountProbesInFlight().empty(); }));
+        accountProbe.maybeResolveAccount("s1");
+        EXPECT_EQ(accountProbe.accountProbesInFlight().contains("s1"), c.probed);
+        ASSERT_TRUE(runEventLoopUntil([&] { return accountProbe.accountProbesInFlight().empty(); }));
         EXPECT_EQ(host.cardMap.at("s1").accountLatest.has_value(), c.probed);
     }
 }
@@ -62,14 +70,37 @@ TEST_F(UsageStateAccountTag, aCardHasOneProbeAtATime) {
     folder.write(".claude.json", identity("dev@corp.com", "u-1"));
     host.claudeCard("s1", "");
     int reads = 0;
-    usage.probeRead = [&reads](const std::string&, const std::string&) {
+    accountProbe.probeRead = [&reads](const std::string&, const std::string&) {
         ++reads;
         return SessionAccountRead::of(SessionAccountRead::Kind::absent);
     };
-    usage.maybeResolveAccount("s1");
-    usage.maybeResolveAccount("s1");
-    ASSERT_TRUE(runEventLoopUntil([&] { return usage.accountProbesInFlight().empty(); }));
+    accountProbe.maybeResolveAccount("s1");
+    accountProbe.maybeResolveAccount("s1");
+    ASSERT_TRUE(runEventLoopUntil([&] { return accountProbe.accountProbesInFlight().empty(); }));
     EXPECT_EQ(reads, 1);
+}
+
+TEST_F(UsageStateAccountTag, aReadThatLandsAfterTheProbeEndedIsDropped) {
+    folder.write(".claude.json", identity("dev@corp.com", "u-1"));
+    host.claudeCard("s1", "");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> read{false};
+    {
+        CardAccountProbe ending{host};
+        ending.probeRead = [released, &read](const std::string& store, const std::string& homeDir) {
+            released.wait();
+            read = true;
+            const std::optional<std::string> path = SessionAccountResolver::identityFilePath(store, homeDir);
+            return CardAccountProbe::accountIdentityFileCache().read(*path);
+        };
+        ending.maybeResolveAccount("s1");
+    }
+    release.set_value();
+    ASSERT_TRUE(runEventLoopUntil([&] { return read.load(); }));
+    runEventLoopFor(0.1);
+    EXPECT_EQ(host.accountWrites, 0);
+    EXPECT_FALSE(host.cardMap.at("s1").accountLatest);
 }
 
 TEST_F(UsageStateAccountTag, followsTheFolderAccountAndHidesASwitchUntilTheWeekConfirmsIt) {
@@ -101,9 +132,9 @@ TEST_F(UsageStateAccountTag, followsTheFolderAccountAndHidesASwitchUntilTheWeekC
 TEST_F(UsageStateAccountTag, dropsAProbeWhoseCardLeftItsStore) {
     folder.write(".claude.json", identity("dev@corp.com", "u-1"));
     host.claudeCard("s1", "");
-    usage.maybeResolveAccount("s1");
+    accountProbe.maybeResolveAccount("s1");
     host.cardMap.at("s1").claudeStore = folder.path() + "/other";
-    ASSERT_TRUE(runEventLoopUntil([&] { return usage.accountProbesInFlight().empty(); }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return accountProbe.accountProbesInFlight().empty(); }));
     EXPECT_FALSE(host.cardMap.at("s1").accountLatest);
     EXPECT_EQ(host.saves, 0);
 }

@@ -14,7 +14,7 @@
 #include "Torvel/Store/StoreCore.h"
 #include "Torvel/Store/StoreServices.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
-#include "Torvel/Usage/UsageUpkeep.h"
+#include "Torvel/Usage/CardAccountProbe.h"
 
 namespace torvel {
 
@@ -40,7 +40,7 @@ public:
     void refreshGitBranch(const std::string& sessionId) override {
         store.gitFacts().maybeRefreshGitBranch(sessionId, std::nullopt, "SessionStart");
     }
-    void resolveAccount(const std::string& sessionId) override { store.usageUpkeep().maybeResolveAccount(sessionId); }
+    void resolveAccount(const std::string& sessionId) override { store.cardAccountProbe().maybeResolveAccount(sessionId); }
     void transferUnseenFailure(const std::string& from, const std::string& to) override {
         store.carriedAsks().transferUnseenFailure(from, to);
     }
