@@ -46,7 +46,7 @@ public:
 
     std::optional<AccountTagIdentity> shownAccount(const std::string& forSession) const;
     std::optional<AccountTagWords> accountTagWords(const std::string& forSession) const override;
-    std::optional<std::string> environmentLabel(const std::string& forSession) const;
+    std::optional<std::string> environmentLabel(const std::string& forSession) const override;
     // The cards keyed as the fold attributes readings: by Claude's own session id.
     Sessions usageFoldSessions() const;
     static std::map<std::string, std::string> accountEmailMap(const Sessions& sessions);

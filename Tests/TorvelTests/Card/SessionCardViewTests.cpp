@@ -290,6 +290,28 @@ TEST_F(SessionCardViews, standsACoworkTaskAtDuskAndMarksAParkedAsk) {
     EXPECT_TRUE(required(*mark, "metaChip-priorityMark")->isVisible()) << "parked, and its state word is not drawn";
 }
 
+// The identity row's disclosure opens the card's conversation and closes it again; its click is
+// the disclosure's alone, not a tap on the card that would jump.
+TEST_F(SessionCardViews, theDisclosureOpensTheConversationWithoutJumping) {
+    settings.defaults->set(true, "conversationWellEnabled");
+    SessionSnapshot& card = fixture.addCard("talk");
+    card.status = AgentActivity::working;
+    card.recentMessages = {ChatMessage(true, "explain the build")};
+    store.setSessions(store.sessionMap());
+    const auto host = show("talk");
+    QQuickItem* disclosure = required(*host, "conversationDisclosure");
+    ASSERT_TRUE(disclosure->isVisible());
+    EXPECT_FALSE(models.back()->conversationOpen());
+
+    host->click(disclosure);
+    host->settle();
+    EXPECT_TRUE(models.back()->conversationOpen());
+    EXPECT_TRUE(store.records().recentJumpOutcomes().empty()) << "the disclosure's click is not a tap on the card";
+    host->click(disclosure);
+    host->settle();
+    EXPECT_FALSE(models.back()->conversationOpen());
+}
+
 TEST_F(SessionCardViews, reportsEachEntryIntoTheDwellZoneWithOneLeave) {
     SessionSnapshot& card = fixture.addCard("talk");
     card.status = AgentActivity::working;

@@ -81,7 +81,9 @@ Item {
         id: hover
     }
 
+    // The press is the disclosure's alone: the card's own tap area below must not take it.
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: disclosure.toggled()
     }
 }

@@ -293,6 +293,9 @@ Item {
 
                         SessionIdentityLine {
                             model: card.model.identityLine
+                            conversationOpen: card.model.conversationOpen
+                            reduceMotion: card.reduceMotion
+                            onToggleConversation: card.model.toggleConversation()
                             Layout.fillWidth: true
                             Layout.minimumWidth: 0
                         }

@@ -8,6 +8,7 @@
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Done/SoundManager.h"
+#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
@@ -18,6 +19,7 @@
 #include "Torvel/Organization/PanelArrangement.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
+#include "Torvel/Store/Asks/QuestionBarNames.h"
 #include "Torvel/Store/Cards/Archive.h"
 #include "Torvel/Store/Cards/CardActions.h"
 #include "Torvel/Store/Cards/ManualDone.h"
@@ -30,6 +32,7 @@
 #include "TorvelCore/Approvals/JumpCheckPlan.h"
 #include "TorvelCore/Card/DwellZone.h"
 #include "TorvelCore/Creatures/Casting/CreatureProjectKeys.h"
+#include "TorvelCore/Organization/Grouping/PanelGrouping.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -44,6 +47,11 @@ namespace {
 
 QColor qColor(const ThemeColor& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
 QString qString(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<std::string> entryOf(const std::map<std::string, std::string>& names, const std::string& sessionId) {
+    const auto found = names.find(sessionId);
+    return found == names.end() ? std::nullopt : std::optional(found->second);
+}
 
 QString chipKind(CardChip::Kind kind) {
     switch (kind) {
@@ -116,6 +124,21 @@ SessionCardModel::SessionCardModel(AppState& store, std::string sessionId,
         connect(&store, &AppState::jumpFailuresChanged, this, &SessionCardModel::refresh);
         // Whether the panel can answer a Codex question decides the card's hint.
         connect(&store, &AppState::codexCLIQuestionsChanged, this, &SessionCardModel::refresh);
+        // The ask row names the card's herdr workspace.
+        connect(&store, &AppState::sessionWorkspaceLabelsChanged, this, &SessionCardModel::refresh);
+    }
+    // What the identity row shows beside the title. A write may come from any thread, and the
+    // defaults' own registration writes too, so the card looks again on its own turn and redraws
+    // only when a switch it drew by changed.
+    for (const char* key : {"showDeveloperDetails", "showSessionEnvironment"}) {
+        settingObservations.push_back(SettingsStore::defaults()->observe(key, [this](const auto&) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (identitySwitches() != shownIdentitySwitches) refresh();
+                },
+                Qt::QueuedConnection);
+        }));
     }
     // Pins feed the card's menu; homes are read when the menu opens.
     connect(&store.panelArrangement(), &PanelArrangement::organizationChanged, this, &SessionCardModel::organizationChanged);
@@ -474,6 +497,10 @@ void SessionCardModel::setRenameShown(bool shown) {
     }
 }
 
+void SessionCardModel::toggleConversation() {
+    if (previewEligible) ConversationPreviewCenter::shared().toggle(sessionId);
+}
+
 bool SessionCardModel::conversationOpen() const {
     if (placement.previewConversation) return true;
     return previewEligible && ConversationPreviewCenter::shared().openSessionId() == sessionId;
@@ -578,6 +605,11 @@ void SessionCardModel::organizationChanged() {
     if (pinFacts() != shownPinFacts || seatPinned() != pinned) refresh();
 }
 
+SessionCardModel::IdentitySwitches SessionCardModel::identitySwitches() {
+    const std::shared_ptr<UserDefaults> settings = SettingsStore::defaults();
+    return {settings->boolForKey("showDeveloperDetails"), settings->boolForKey("showSessionEnvironment")};
+}
+
 void SessionCardModel::refresh() {
     if (!store) return;
     const auto found = store->sessionMap().find(sessionId);
@@ -596,23 +628,34 @@ void SessionCardModel::refresh() {
     jumpFailureBannerModel->setFontSize(baseSize);
     smallSize = static_cast<double>(std::max<std::int64_t>(fontSize - 1, 10));
 
+    const std::shared_ptr<UserDefaults> settings = SettingsStore::defaults();
+    const bool wasOpen = conversationOpen();
+    previewEligible = CardRules::conversationPreviewEligible(session, placement.isCompletion,
+                                                             settings->boolForKey("conversationWellEnabled"));
+    const bool openMoved = conversationOpen() != wasOpen;
+
+    shownIdentitySwitches = identitySwitches();
     SessionIdentityLine::Inputs line;
     line.session = session;
     line.sessionId = sessionId;
+    line.herdrPaneName = entryOf(store->questionBarNames().sessionPaneNames(), sessionId);
     line.projectColor = CardRules::statusNameColor(session);
     line.isSealed = placement.isSealed;
     line.askRow = p.facts.askState;
+    if (const std::optional<std::string> label = entryOf(store->herdrWitness().sessionWorkspaceLabels(), sessionId)) {
+        line.workspaceSlug = strippedWorkspaceLabel(*label);
+    }
+    if (shownIdentitySwitches.sessionEnvironment) {
+        line.environmentLabel = store->usageUpkeep().environmentLabel(sessionId);
+    }
+    line.offersConversation = previewEligible;
+    line.showDeveloperDetails = shownIdentitySwitches.developerDetails;
     line.language = L10n::shared().currentEffectiveLanguage();
     line.wordCase = placement.cardStateWordCase;
     terminalBadgeModel->setSession(session);
     menuCatcherObject->setHost(menuHost(session));
     identityLineModel->setPresentation(SessionIdentityLine::present(line, string), line.askRow, baseSize,
                                        QColor::fromRgbF(1, 1, 1, 0.76), qColor(TorvelTheme::restStroke));
-
-    const bool wasOpen = conversationOpen();
-    previewEligible = CardRules::conversationPreviewEligible(
-        session, placement.isCompletion, SettingsStore::defaults()->boolForKey("conversationWellEnabled"));
-    const bool openMoved = conversationOpen() != wasOpen;
     const CardFrameMetrics frame = p.facts.frame();
     regime = p.facts.regime == CardRegime::askState        ? QStringLiteral("askState")
              : p.facts.regime == CardRegime::justDonePlate ? QStringLiteral("justDonePlate")
@@ -679,7 +722,6 @@ void SessionCardModel::refresh() {
     messageText = p.message ? qString(p.message->text) : QString();
     messageIsUser = p.message && p.message->isUser;
     // The registered default, for settings that never registered it.
-    const auto settings = SettingsStore::defaults();
     const std::int64_t replyLines =
         settings->objectForKey("aiMessageLines") ? settings->integerForKey("aiMessageLines") : 1;
     aiLineLimit = replyLines >= 1 ? static_cast<int>(std::min<std::int64_t>(replyLines, 1000)) : 0;

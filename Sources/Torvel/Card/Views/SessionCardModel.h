@@ -11,6 +11,7 @@
 #include "Torvel/Jump/JumpFailureBannerModel.h"
 #include "Torvel/Jump/JumpPresenter.h"
 #include "Torvel/Menus/ReminderMenuModel.h"
+#include "TorvelCore/Settings/UserDefaults.h"
 
 #include <QColor>
 #include <QObject>
@@ -26,6 +27,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace torvel {
 
@@ -240,6 +243,8 @@ public:
     // with; "allowOnce", "always" or "deny". The store decides whether it still applies.
     Q_INVOKABLE bool answerApproval(const QString& decision, const QString& promptId, int queueIndex);
     Q_INVOKABLE void toggleApprovalDetails();
+    // The identity row's disclosure: opens the card's conversation preview, or closes it.
+    Q_INVOKABLE void toggleConversation();
     // The done moment's lights at the store's clock.
     Q_INVOKABLE void advanceDoneMoment();
     double doneGlow() const { return momentLights[0]; }
@@ -346,6 +351,16 @@ private:
     bool showApprovalDetailsValue = false;
     bool dwellZoneHoveredValue = false;
     bool previewEligible = false;
+    // The settings that add to the identity row; the card keeps the ones it last drew by.
+    struct IdentitySwitches {
+        bool developerDetails = false;
+        bool sessionEnvironment = false;
+        bool operator==(const IdentitySwitches&) const = default;
+    };
+    static IdentitySwitches identitySwitches();
+    IdentitySwitches shownIdentitySwitches;
+    // Their observations, which end with the card.
+    std::vector<UserDefaults::Observation> settingObservations;
     void setDwellZoneHovered(bool inside, bool report);
     void setRenameShown(bool shown);
     std::vector<CardAccessibilityActions::Action> actions;
