@@ -1,8 +1,9 @@
 #include "Torvel/Shell/AppDelegate.h"
 
 #include "Torvel/HotKeys/ShortcutBinding.h"
-#include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Cards/CardIdSets.h"
+#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/StoreCore.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -67,8 +68,8 @@ void AppDelegate::teardownGlobalShortcut() {
 void AppDelegate::executeShortcut(ShortcutAction action) {
     const auto jumpTo = [this](const std::optional<std::string>& sessionId) {
         if (!sessionId) return;
-        const auto found = store->sessionMap().find(*sessionId);
-        if (found == store->sessionMap().end()) return;
+        const auto found = plainStore().sessionMap().find(*sessionId);
+        if (found == plainStore().sessionMap().end()) return;
         // The presenter shows and sounds a failure itself; a copy, as the jump may change the cards.
         const SessionSnapshot session = found->second;
         outside.jumpPresenter.jump(session, *sessionId, *store);
@@ -77,33 +78,33 @@ void AppDelegate::executeShortcut(ShortcutAction action) {
     switch (action) {
     case ShortcutAction::togglePanel:
         // The views animate the change with the close or open curve.
-        if (store->surface() != IslandSurface::collapsed()) {
-            store->setSurface(IslandSurface::collapsed());
+        if (plainStore().surface() != IslandSurface::collapsed()) {
+            plainStore().setSurface(IslandSurface::collapsed());
             return;
         }
-        store->setSurface(IslandSurface::sessionList());
-        store->cancelCompletionQueue();
-        if (!store->activeSessionId() && !store->sessionMap().empty()) {
-            store->setActiveSessionId(store->sessionMap().begin()->first);
+        plainStore().setSurface(IslandSurface::sessionList());
+        plainStore().completions().cancelCompletionQueue();
+        if (!plainStore().activeSessionId() && !plainStore().sessionMap().empty()) {
+            plainStore().setActiveSessionId(plainStore().sessionMap().begin()->first);
         }
         return;
     case ShortcutAction::approve:
-        store->approvePermission(false, std::nullopt);
+        plainStore().approvePermission(false, std::nullopt);
         return;
     case ShortcutAction::approveAlways:
-        store->approvePermission(true, std::nullopt);
+        plainStore().approvePermission(true, std::nullopt);
         return;
     case ShortcutAction::deny:
-        store->denyPermission(std::nullopt);
+        plainStore().denyPermission(std::nullopt);
         return;
     case ShortcutAction::skipQuestion:
-        store->skipQuestion(std::nullopt);
+        plainStore().skipQuestion(std::nullopt);
         return;
     case ShortcutAction::jumpToTerminal:
-        jumpTo(store->activeSessionId());
+        jumpTo(plainStore().activeSessionId());
         return;
     case ShortcutAction::jumpToNextNeedsYou:
-        jumpTo(store->cardIdSets().nextNeedsYouSessionId());
+        jumpTo(plainStore().cardIdSets().nextNeedsYouSessionId());
         return;
     }
 }
@@ -117,7 +118,7 @@ void AppDelegate::installArrangeUndoKeyMonitor() {
             return weakDelegate && weakDelegate->panelController &&
                    weakDelegate->panelController->isPanelWindow(candidate);
         };
-        AppState& store = *weakDelegate->store;
+        StoreCore& store = weakDelegate->plainStore();
         return weakDelegate->outside.arrangeUndoKey.handle(event, window, isPanelWindow, store.cards(), store.archiveUndo());
     });
 }

@@ -1,6 +1,6 @@
 #include "Torvel/Shell/AppDelegate.h"
 
-#include "Torvel/Store/AppState.h"
+#include "Torvel/Store/StoreCore.h"
 #include "TorvelCore/Bridge/SocketPath.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -14,7 +14,7 @@ namespace torvel {
 QuitGate& AppDelegate::gate() {
     if (quitGate) return *quitGate;
     QuitGate::Hooks hooks;
-    hooks.denyHeldGateCommands = [this] { return store->denyHeldGateCommands(std::string(QuitGate::reason)); };
+    hooks.denyHeldGateCommands = [this] { return plainStore().denyHeldGateCommands(std::string(QuitGate::reason)); };
     QPointer<AppDelegate> weakDelegate(this);
     hooks.whenRepliesWritten = [weakDelegate](std::set<std::string> promptIds, std::function<void()> completion) {
         // Without a hook server no reply can still be on its way.
@@ -102,7 +102,7 @@ void AppDelegate::applicationWillTerminate() {
     teardownGlobalShortcut();
 
     // The cards and the visibility census.
-    store->saveNow();
+    plainStore().saveNow();
     if (const auto defaults = SettingsStore::defaults()) defaults->writeIfUnsaved();
 
     // Remote hosts, then the hook server.
@@ -114,7 +114,7 @@ void AppDelegate::applicationWillTerminate() {
     outside.storeWatchers.removeCodexAppServerEnablementObserver();
     outside.storeWatchers.disarmCodexAppServerWatcher(StatusRemovalReason::sessionEnded);
     outside.storeWatchers.shutdownClaudeWindowObserver();
-    store->stopSessionDiscovery();
+    plainStore().stopSessionDiscovery();
 }
 
 void AppDelegate::removeLeftoverHookSocket() {

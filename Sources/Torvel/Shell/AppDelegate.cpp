@@ -49,6 +49,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     JumpPresenter::useForTheApp(outside.jumpPresenter);
 }
 
+StoreCore& AppDelegate::plainStore() { return *store; }
+
 AppDelegate::~AppDelegate() {
     // The monitors and the gate reach into the store: they go before it.
     localShortcutMonitor.reset();

@@ -53,6 +53,7 @@
 namespace torvel {
 
 class AppState;
+class StoreCore;
 
 // The one object that wires the app together: it makes the store, starts every long-lived service
 // at launch in a fixed order, repairs the agents' hooks from time to time, turns the hot-key
@@ -220,6 +221,8 @@ private:
     std::unique_ptr<KeyDownMonitor> arrangeUndoKeyMonitor;
     std::unique_ptr<ApplicationActivationWatch> activationWatch;
     std::unique_ptr<AppState> store;
+    // The store's plain side, for the shell's calls that need no more of it.
+    StoreCore& plainStore();
     std::unique_ptr<QuitGate> quitGate;
     std::unique_ptr<QObject> intentsService;
     bool launched = false;
