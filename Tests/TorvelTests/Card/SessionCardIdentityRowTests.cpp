@@ -88,3 +88,17 @@ TEST(SessionCardIdentityRow, leadsWithTheDisclosureThatOpensTheConversation) {
     talk->toggleConversation();
     EXPECT_FALSE(talk->conversationOpen());
 }
+
+// While it asks, the row names the card's workspace, and the session under it.
+TEST(SessionCardIdentityRow, anAskingRowNamesItsWorkspace) {
+    SessionListTestStore list;
+    list.card("ask", "web").userDisplayName = "Deploy";
+    ListCardModels models;
+    models.setController(&list.controller);
+    list.setStatuses({{"ask", AgentActivity::needsInput}}, list.test.now);
+    SessionCardModel* card = models.model("ask");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->identityLine()->property("askRow").toBool());
+    EXPECT_EQ(shown(*card, "caption"), QStringLiteral("WEB"));
+    EXPECT_EQ(shown(*card, "sessionName"), QStringLiteral("Deploy"));
+}

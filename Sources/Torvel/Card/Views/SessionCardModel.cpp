@@ -8,7 +8,6 @@
 #include "Torvel/Done/CardEngagement.h"
 #include "Torvel/Done/Reminders.h"
 #include "Torvel/Done/SoundManager.h"
-#include "Torvel/Herdr/HerdrWitness.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/List/Conversation/ConversationPreviewCenter.h"
@@ -17,6 +16,7 @@
 #include "Torvel/Liveness/Liveness.h"
 #include "Torvel/Menus/ReminderMenuBuilder.h"
 #include "Torvel/Organization/PanelArrangement.h"
+#include "Torvel/Organization/PanelOrganization.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "Torvel/Store/AppState.h"
 #include "Torvel/Store/Asks/QuestionBarNames.h"
@@ -642,7 +642,9 @@ void SessionCardModel::refresh() {
     line.projectColor = CardRules::statusNameColor(session);
     line.isSealed = placement.isSealed;
     line.askRow = p.facts.askState;
-    if (const std::optional<std::string> label = entryOf(store->herdrWitness().sessionWorkspaceLabels(), sessionId)) {
+    // Read through the organisation's feed, as the panel's groups are.
+    const SharedWorkspaceLabels workspaces = store->panelOrganization().herdrWorkspaces.sessionWorkspaceLabels();
+    if (const std::optional<std::string> label = entryOf(*workspaces, sessionId)) {
         line.workspaceSlug = strippedWorkspaceLabel(*label);
     }
     if (shownIdentitySwitches.sessionEnvironment) {
