@@ -1,5 +1,5 @@
 #include "Torvel/Done/SettleSounds.h"
-#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/CompletionStyle.h"
 
 #include "Support/EventLoop.h"
 #include "Support/TemporarySettings.h"
@@ -224,7 +224,7 @@ TEST_F(SettleSoundsTest, aFailureSoundsOnceForEachNewMomentWhereverItIsPinned) {
 }
 
 TEST(CompletionStyle, theStyleSettingWinsOverTheOlderAutoExpandSwitch) {
-    using Style = Completions::CompletionStyle;
+    using Style = CompletionStyle;
     struct Case {
         std::optional<std::string> style;
         std::optional<bool> autoExpand;
@@ -242,7 +242,7 @@ TEST(CompletionStyle, theStyleSettingWinsOverTheOlderAutoExpandSwitch) {
         else settings.defaults->removeObject("completionNotificationStyle");
         if (c.autoExpand) settings.defaults->set(*c.autoExpand, "autoExpandOnCompletion");
         else settings.defaults->removeObject("autoExpandOnCompletion");
-        EXPECT_EQ(Completions::completionStyle(*settings.defaults), c.answer)
+        EXPECT_EQ(completionStyle(*settings.defaults), c.answer)
             << c.style.value_or("-") << " " << (c.autoExpand ? (*c.autoExpand ? "true" : "false") : "-");
     }
 }

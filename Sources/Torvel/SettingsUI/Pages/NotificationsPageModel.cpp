@@ -3,7 +3,7 @@
 #include "Torvel/SettingsUI/SettingsChoices.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Shell/QuietState.h"
-#include "Torvel/Store/Completion/Completions.h"
+#include "Torvel/Store/Completion/CompletionStyle.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/SettingsUI/NotificationsRules.h"
@@ -20,11 +20,11 @@ using SettingsChoices::choice;
 
 const QStringList boundKeys{"reminderDelayMinutes", "quietHoursEnabled", "quietHoursStart", "quietHoursEnd"};
 
-QString styleName(Completions::CompletionStyle style) {
+QString styleName(CompletionStyle style) {
     switch (style) {
-    case Completions::CompletionStyle::expand: return QStringLiteral("expand");
-    case Completions::CompletionStyle::glance: return QStringLiteral("glance");
-    case Completions::CompletionStyle::off: return QStringLiteral("off");
+    case CompletionStyle::expand: return QStringLiteral("expand");
+    case CompletionStyle::glance: return QStringLiteral("glance");
+    case CompletionStyle::off: return QStringLiteral("off");
     }
     return QStringLiteral("expand");
 }
@@ -33,7 +33,7 @@ QString styleName(Completions::CompletionStyle style) {
 
 NotificationsPageModel::NotificationsPageModel(L10n* l10n, QuietState* quiet, QObject* parent)
     : QObject(parent), binding(this, boundKeys, [this] { Q_EMIT changed(); }), quiet(quiet),
-      style(styleName(Completions::completionStyle(*SettingsStore::defaults()))) {
+      style(styleName(torvel::completionStyle(*SettingsStore::defaults()))) {
     binding.setL10n(l10n);
     if (quiet) {
         connect(quiet, &QuietState::reasonsChanged, this, &NotificationsPageModel::quietChanged);

@@ -1,6 +1,7 @@
 #include "Torvel/Store/Completion/Completions.h"
 
 #include "Torvel/ClaudeApp/DesktopHostBundleId.h"
+#include "Torvel/Store/Completion/CompletionStyle.h"
 #include "Torvel/Store/Completion/CompletionsHost.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "Torvel/Store/StoreCards.h"
@@ -13,17 +14,6 @@
 #include <QThreadPool>
 
 namespace torvel {
-
-Completions::CompletionStyle Completions::completionStyle(const UserDefaults& defaults) {
-    const std::optional<std::string> style = defaults.stringForKey("completionNotificationStyle");
-    if (style == "expand") return CompletionStyle::expand;
-    if (style == "glance") return CompletionStyle::glance;
-    if (style == "off") return CompletionStyle::off;
-    if (defaults.objectForKey("autoExpandOnCompletion") && !defaults.boolForKey("autoExpandOnCompletion")) {
-        return CompletionStyle::off;
-    }
-    return CompletionStyle::expand;
-}
 
 // Reads the completion style anew for every completion.
 void Completions::enqueueCompletion(const std::string& sessionId) {

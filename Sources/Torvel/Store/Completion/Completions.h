@@ -8,17 +8,12 @@
 namespace torvel {
 
 class CompletionsHost;
-class UserDefaults;
 
 // The store's completion queue and glance: a finished session's card on the island, its
 // deadline, and the glance indicator.
 class Completions {
 public:
     explicit Completions(CompletionsHost& host) : host(host) {}
-
-    // How a finished session is announced on the island, from the notification settings.
-    enum class CompletionStyle { expand, glance, off };
-    static CompletionStyle completionStyle(const UserDefaults& defaults);
 
     static constexpr int completionCardMilliseconds = CompletionQueue::cardMilliseconds;
     static constexpr int glanceMilliseconds = 600'000;
