@@ -322,10 +322,10 @@ std::optional<ProcessIdentity> Liveness::resolvedSessionProcessIdentity(const st
         if (*tracked != current) setSessionProcessIdentity(*tracked, sessionId, card);
         return tracked;
     }
+    // A pid without its start time comes from a hook the process has just run; the start time
+    // read now is what keeps it across a restart and tells it from a later process under its pid.
     if (current.startTime || !processes.isLive(current)) return current;
-    ProcessIdentity filled{current.pid, processes.startTime(current.pid)};
-    // A process younger than the card cannot be the one that started it: the pid was reused.
-    if (filled.startTime && *filled.startTime > card.startTime) return current;
+    const ProcessIdentity filled{current.pid, processes.startTime(current.pid)};
     setSessionProcessIdentity(filled, sessionId, card);
     return filled;
 }

@@ -102,16 +102,17 @@ std::optional<ProcessIdentity> ProcessLiveness::trackedProcessIdentity(
     std::optional<std::int32_t> pid = start.pid;
     for (int step = 0; step < walkLength && pid; ++step) {
         if (*pid < 1 || !visited.insert(*pid).second || isIsland(*pid)) break;
-        // The start is already known live; an ancestor is judged as it stands now.
+        // The start is already known live; an ancestor, or a start that came without its start
+        // time (a hook's pid), is read as it stands now, so what is found carries its start time.
         const std::optional<ProcessIdentity> identity =
-            step == 0 ? std::optional<ProcessIdentity>(start) : liveIdentity(*pid);
+            step == 0 && start.startTime ? std::optional<ProcessIdentity>(start) : liveIdentity(*pid);
         if (!identity) break;
         // By the agent's signature, whose Linux places name Claude Code's versioned executable too.
         if (source && AgentSignatures::accepts(*source, processes.executablePath(*pid), std::nullopt)) return identity;
         pid = parentPID(*pid);
         if (pid && *pid == 0) break;
     }
-    return start;
+    return std::nullopt;
 }
 
 } // namespace torvel

@@ -53,8 +53,9 @@ public:
     bool hasLiveBackgroundDescendant(std::int32_t pid, int maxDepth) const;
 
     // From a live process up its parents (at most six, never past the app's own process, an
-    // ended one or a repeat): the first whose executable is the agent's; else the start itself.
-    // A start that is not live is never followed, so a reused pid leads nowhere.
+    // ended one or a repeat): the first whose executable is the agent's, with its start time;
+    // none when there is no such process. A start that is not live is never followed, so a
+    // reused pid leads nowhere.
     std::optional<ProcessIdentity> trackedProcessIdentity(
         const ProcessIdentity& start, const std::optional<std::string>& source,
         const std::function<bool(std::int32_t pid)>& isIsland) const;

@@ -137,10 +137,12 @@ TEST_F(ProcessLivenessOnFakeProc, walksUpToTheAgentButNeverFromAReusedPid) {
     const ProcessLiveness probe = liveness();
     const auto never = [](std::int32_t) { return false; };
     EXPECT_EQ(probe.trackedProcessIdentity({503, second(4)}, "claude", never), (ProcessIdentity{501, second(2)}));
-    EXPECT_EQ(probe.trackedProcessIdentity({503, second(4)}, "gemini", never), (ProcessIdentity{503, second(4)}))
-        << "no match: the start itself";
-    EXPECT_EQ(probe.trackedProcessIdentity({503, second(4)}, "claude", [](std::int32_t pid) { return pid == 502; }),
-              (ProcessIdentity{503, second(4)}))
+    EXPECT_EQ(probe.trackedProcessIdentity({503, std::nullopt}, "claude", never), (ProcessIdentity{501, second(2)}))
+        << "a hook's pid, which comes without its start time";
+    EXPECT_EQ(probe.trackedProcessIdentity({501, std::nullopt}, "claude", never), (ProcessIdentity{501, second(2)}))
+        << "the agent itself is found with its start time";
+    EXPECT_FALSE(probe.trackedProcessIdentity({503, second(4)}, "gemini", never)) << "no agent's executable";
+    EXPECT_FALSE(probe.trackedProcessIdentity({503, second(4)}, "claude", [](std::int32_t pid) { return pid == 502; }))
         << "never past the app's own process";
     EXPECT_FALSE(probe.trackedProcessIdentity({503, second(9)}, "claude", never)) << "a reused pid is not followed";
 }
