@@ -1,5 +1,6 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 
+#include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Installer/HookId.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
@@ -130,7 +131,7 @@ OrderedJSON claudeMatcherGroup(const CLIConfig::Event& event) {
 bool installClaudeHooks(const CLIConfig& cli, const InstallerHost& host,
                         const std::optional<std::vector<CLIConfig::Event>>& events) {
     const std::string path = cli.fullPath(host.homeDir);
-    InstallerFiles::createDirectories(InstallerFiles::folderOf(path));
+    createDirectoriesRecorded(InstallerFiles::folderOf(path), host);
     const InstallerFiles::TextRead read = InstallerFiles::readExisting(path);
     if (!read.text) return false;
     const std::string& text = *read.text;
@@ -164,8 +165,9 @@ bool installClaudeHooks(const CLIConfig& cli, const InstallerHost& host,
     }
     const std::optional<std::string> edited =
         JSONMinimalEditor::setTopLevelValue(text.empty() ? std::string("{}\n") : text, cli.configKey, table);
-    if (!edited) return false;
-    return InstallerFiles::writeText(path, *edited);
+    if (!edited || !InstallerFiles::writeText(path, *edited)) return false;
+    if (!read.exists) recordCreatedFile(path, host);
+    return true;
 }
 
 bool claudeHooksRemovable(const CLIConfig& cli, const InstallerHost& host) {

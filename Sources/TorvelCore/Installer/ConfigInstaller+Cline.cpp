@@ -1,5 +1,6 @@
 #include "TorvelCore/Installer/ConfigInstaller+Cline.h"
 
+#include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Text/Text.h"
 
@@ -23,7 +24,7 @@ std::string clineHookScript() {
 
 bool installClineHooks(const CLIConfig& cli, const InstallerHost& host) {
     const std::string folder = cli.fullPath(host.homeDir);
-    InstallerFiles::createDirectories(folder);
+    createDirectoriesRecorded(folder, host);
     bool allWritten = true;
     for (const CLIConfig::Event& event : cli.events) {
         const std::string path = folder + "/" + event.name;

@@ -1,6 +1,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
+#include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Installer/HookId.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
@@ -48,11 +49,6 @@ OrderedJSON withoutOurReferences(const OrderedJSON& plugins, std::string_view se
 
 std::string opencodeConfigFile(const std::string& name, const InstallerHost& host) { return opencodeDir(host) + "/" + name; }
 
-// "opencode.jsonc" when it exists, else "opencode.json".
-std::string chosenOpencodeConfig(const InstallerHost& host) {
-    const std::string jsonc = opencodeConfigFile("opencode.jsonc", host);
-    return InstallerFiles::exists(jsonc) ? jsonc : opencodeConfigFile("opencode.json", host);
-}
 
 void replaceBackingUp(const std::string& path, std::string_view original, std::string_view text) {
     if (text == original) return;
@@ -86,6 +82,10 @@ std::optional<OrderedJSON> parseStrictObject(std::string_view text) {
 } // namespace
 
 std::string opencodePluginPath(const InstallerHost& host) { return opencodeDir(host) + "/plugins/torvel.js"; }
+std::string opencodeConfigPath(const InstallerHost& host) {
+    const std::string jsonc = opencodeConfigFile("opencode.jsonc", host);
+    return InstallerFiles::exists(jsonc) ? jsonc : opencodeConfigFile("opencode.json", host);
+}
 std::string openclawPluginDir(const InstallerHost& host) { return openclawDir(host) + "/torvel-plugin"; }
 std::string openclawConfigPath(const InstallerHost& host) { return openclawDir(host) + "/openclaw.json"; }
 
@@ -131,16 +131,17 @@ bool installOpencodePlugin(const InstallerHost& host) {
     if (!InstallerFiles::exists(opencodeDir(host))) return true;
     const std::optional<std::string> source = pluginSource(host, "torvel-opencode.js");
     if (!source) return false;
-    InstallerFiles::createDirectories(opencodeDir(host) + "/plugins");
+    createDirectoriesRecorded(opencodeDir(host) + "/plugins", host);
     if (!InstallerFiles::writeOwnFile(opencodePluginPath(host), *source)) return false;
 
-    const std::string config = chosenOpencodeConfig(host);
+    const std::string config = opencodeConfigPath(host);
     const InstallerFiles::TextRead read = InstallerFiles::readExisting(config);
     if (read.exists && !read.text) return false;
     const std::optional<std::string> merged =
         mergeOpencodePluginRef(read.text, "file://" + opencodePluginPath(host), HookId::opencodePluginPathSegment);
     if (!merged) return false;
     replaceBackingUp(config, read.text.value_or(""), *merged);
+    if (!read.exists && InstallerFiles::exists(config)) recordCreatedFile(config, host);
 
     const std::string legacy = opencodeConfigFile("config.json", host);
     const std::optional<std::string> legacyText = InstallerFiles::readText(legacy);
@@ -174,7 +175,12 @@ void uninstallOpencodePlugin(const InstallerHost& host) {
     for (const char* name : {"opencode.jsonc", "opencode.json", "config.json"}) {
         const std::string path = opencodeConfigFile(name, host);
         const std::optional<std::string> text = InstallerFiles::readText(path);
-        if (const std::optional<std::string> cleaned = removeOpencodePluginRef(text, HookId::opencodePluginPathSegment)) {
+        const std::optional<std::string> cleaned = removeOpencodePluginRef(text, HookId::opencodePluginPathSegment);
+        if (!cleaned) continue;
+        // A configuration the installer made holds nothing of the user's to back up.
+        if (holdsOnlyWhatTheInstallerStarted(path, *cleaned, "{}", host)) {
+            (void)removeCreatedFile(path, host);
+        } else {
             replaceBackingUp(path, *text, *cleaned);
         }
     }
@@ -185,7 +191,7 @@ bool installPiExtension(const std::string& agentDir, const std::string& extensio
     if (!InstallerFiles::exists(agentDir)) return true;
     const std::optional<std::string> source = pluginSource(host, resourceName);
     if (!source) return false;
-    InstallerFiles::createDirectories(InstallerFiles::folderOf(extensionPath));
+    createDirectoriesRecorded(InstallerFiles::folderOf(extensionPath), host);
     return InstallerFiles::writeOwnFile(extensionPath, *source);
 }
 
@@ -200,7 +206,7 @@ void uninstallPiExtension(const std::string& extensionPath) {
 bool installOpenclawPlugin(const InstallerHost& host) {
     if (!InstallerFiles::exists(openclawDir(host))) return true;
     const std::string pluginDir = openclawPluginDir(host);
-    InstallerFiles::createDirectories(pluginDir);
+    createDirectoriesRecorded(pluginDir, host);
     for (std::string_view file : openclawPluginFiles) {
         const std::optional<std::string> source = pluginSource(host, "torvel-openclaw/" + std::string(file));
         if (!source || !InstallerFiles::writeOwnFile(pluginDir + "/" + std::string(file), *source)) return false;

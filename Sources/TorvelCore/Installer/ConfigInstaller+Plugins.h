@@ -19,6 +19,8 @@ inline constexpr std::string_view openclawPluginMarker = "Torvel OpenClaw plugin
 inline constexpr std::string_view openclawPluginVersionLine = "// version: v4";
 
 std::string opencodePluginPath(const InstallerHost& host);
+// The configuration the plugin is registered in: "opencode.jsonc" when it exists, else "opencode.json".
+std::string opencodeConfigPath(const InstallerHost& host);
 std::string openclawPluginDir(const InstallerHost& host);
 std::string openclawConfigPath(const InstallerHost& host);
 

@@ -5,6 +5,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+BridgeFiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
+#include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
@@ -38,8 +39,10 @@ bool applyClaudeHooks(bool enabled, const InstallerHost& host) {
         if (claude->everyProfile) return installClaudeHooksInAllDirs(host, claudeHookDirs(host), std::nullopt, torvelDir(host)).empty();
         return installClaudeHooks(*claude, host);
     }
-    if (claude->everyProfile) return uninstallClaudeHooksInAllDirs(host, claudeHookDirs(host), torvelDir(host)).empty();
-    return !uninstallHooks(*claude, host);
+    const bool removed = claude->everyProfile ? uninstallClaudeHooksInAllDirs(host, claudeHookDirs(host), torvelDir(host)).empty()
+                                              : !uninstallHooks(*claude, host);
+    removeEmptyCreatedFolders(host);
+    return removed;
 }
 
 bool turnOn(std::string_view source, const InstallerHost& host) {
@@ -107,7 +110,10 @@ bool setEnabled(std::string_view source, bool enabled, const InstallerHost& host
     store(host, std::string(enabledKeyPrefix) + std::string(source), enabled);
     if (source == "cowork" || source == "claudechat") return true;
     const std::lock_guard<std::mutex> guard(installerLock());
-    return enabled ? turnOn(source, host) : turnOff(source, host);
+    if (enabled) return turnOn(source, host);
+    const bool removed = turnOff(source, host);
+    removeEmptyCreatedFolders(host);
+    return removed;
 }
 
 bool claudeAppEnabled(const InstallerHost& host) { return isEnabled("cowork", host) && isEnabled("claudechat", host); }

@@ -3,6 +3,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+CommandLine.h"
+#include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/JSONMinimalEditor.h"
@@ -101,12 +102,13 @@ bool installZcodeHooks(const CLIConfig& cli, const InstallerHost& host) {
     const std::string path = cli.fullPath(host.homeDir);
     const std::string agentFolder = cli.source == "zcode" ? host.homeDir + "/.zcode" : InstallerFiles::folderOf(path);
     if (!InstallerFiles::exists(agentFolder)) return true;
-    InstallerFiles::createDirectories(InstallerFiles::folderOf(path));
+    createDirectoriesRecorded(InstallerFiles::folderOf(path), host);
     const InstallerFiles::TextRead read = InstallerFiles::readExisting(path);
     if (!read.text) return false;
     const std::optional<std::string> merged = mergeZcodeHooks(*read.text, host);
-    if (!merged) return false;
-    return InstallerFiles::writeText(path, *merged);
+    if (!merged || !InstallerFiles::writeText(path, *merged)) return false;
+    if (!read.exists) recordCreatedFile(path, host);
+    return true;
 }
 
 bool isZcodeHooksInstalled(const CLIConfig& cli, const InstallerHost& host) {
@@ -119,7 +121,11 @@ void uninstallZcodeHooks(const CLIConfig& cli, const InstallerHost& host) {
     const std::optional<std::string> text = InstallerFiles::readText(path);
     if (!text) return;
     const std::string cleaned = removeManagedZcodeHooks(*text);
-    if (cleaned != *text) (void)InstallerFiles::writeText(path, cleaned);
+    if (holdsOnlyWhatTheInstallerStarted(path, cleaned, "{}", host)) {
+        (void)removeCreatedFile(path, host);
+    } else if (cleaned != *text) {
+        (void)InstallerFiles::writeText(path, cleaned);
+    }
 }
 
 } // namespace torvel::ConfigInstaller

@@ -3,6 +3,7 @@
 #include "Support/TemporaryFolder.h"
 #include "TorvelCore/Installer/InstallFailure.h"
 #include "TorvelCore/Installer/InstallerHost.h"
+#include "TorvelCore/Installer/UninstallFailure.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 namespace torvel {
 
 inline void PrintTo(const InstallFailure& failure, std::ostream* stream) { *stream << failure.sentence(); }
+inline void PrintTo(const UninstallFailure& failure, std::ostream* stream) { *stream << failure.cliName << ": " << failure.reason; }
 
 } // namespace torvel
 

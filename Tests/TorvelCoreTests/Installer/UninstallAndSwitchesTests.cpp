@@ -4,10 +4,14 @@
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
+#include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace torvel {
 
@@ -53,18 +57,84 @@ TEST(ConfigInstaller, uninstallGivesEveryUserFileBackAndRemovesTheAppsPrograms) 
     EXPECT_FALSE(home.read(".torvel/torvel-hook.sh"));
     EXPECT_FALSE(ConfigInstaller::isEnabled("gemini", home.host));
     EXPECT_FALSE(home.read(".torvel/claude-hook-dirs.json"));
+    EXPECT_FALSE(home.read(".torvel/created-paths.json"));
     EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty()) << "a second uninstall finds nothing";
 }
 
-TEST(ConfigInstaller, uninstallKeepsTheProgramsWhileAnEntryStillCallsThem) {
+namespace {
+
+// The switch as a user turns it off by hand: written into the settings file while the app is
+// not running, and read afresh by the next run.
+void switchOffByHand(InstallerFixtureHome& home, const std::string& source) {
+    const std::string file = home.host.defaults->filePath();
+    std::ifstream stream(file);
+    JSON settings = JSON::parse(stream);
+    settings["cli_enabled_" + source] = false;
+    std::ofstream(file, std::ios::trunc) << settings.dump(2);
+    home.host.defaults = UserDefaults::atFilePath(file);
+}
+
+} // namespace
+
+TEST(ConfigInstaller, uninstallTakesEveryEntryBackWhateverTheSwitchAndWhatItCreated) {
+    InstallerFixtureHome home;
+    configure(home);
+    const std::string geminiOwn = "{\n  \"theme\": \"dark\",\n  \"hooks\": {\n    \"BeforeTool\": [\n      {\n        \"hooks\": [\n"
+                                  "          {\n            \"type\": \"command\",\n            \"command\": \"~/bin/audit\"\n"
+                                  "          }\n        ]\n      }\n    ]\n  }\n}\n";
+    home.write(".gemini/settings.json", geminiOwn);
+    home.makeFolder(".cursor");                      // Cursor's hooks.json is the installer's
+    home.write(".trae/hooks.json", "{\"version\": 1}");  // Trae's was the user's
+    home.write(".copilot/config.json", "{}");        // the installer makes Copilot's hooks/ folder
+    home.makeFolder(".pi/agent");                    // and Pi's extensions/ folder
+    home.write(".omp/agent/extensions/mine.ts", "// mine\n");  // Oh My Pi's was the user's
+    home.makeFolder(".config/opencode");             // OpenCode's plugins/ and opencode.json are the installer's
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
+    for (const char* file : {".cursor/hooks.json", ".copilot/hooks/torvel.json", ".pi/agent/extensions/torvel.ts",
+                             ".omp/agent/extensions/torvel.ts", ".config/opencode/plugins/torvel.js", ".config/opencode/opencode.json"}) {
+        ASSERT_TRUE(home.read(file)) << file;
+    }
+    ASSERT_TRUE(Text::contains(*home.read(".trae/hooks.json"), "torvel-bridge"));
+
+    for (const char* source : {"gemini", "cursor", "trae", "copilot", "pi", "omp", "opencode", "codex"}) switchOffByHand(home, source);
+    home.write(".qwen/settings.json", "{\"model\": \"q\",}");  // the user's broken file, never ours
+
+    EXPECT_EQ(ConfigInstaller::uninstall(home.host), std::vector<UninstallFailure>{});
+    // The hooks member the install wrote its entries into comes back in the editor's layout.
+    EXPECT_EQ(ConfigInstaller::parseJSONFile(home.path(".gemini/settings.json")), ConfigInstaller::parseJSONText(geminiOwn))
+        << "the user's own entry stays";
+    EXPECT_EQ(home.read(".claude/settings.json"), claudeSettings);
+    EXPECT_EQ(home.read(".trae/hooks.json"), "{\"version\": 1}");
+    EXPECT_EQ(home.read(".qwen/settings.json"), "{\"model\": \"q\",}");
+    EXPECT_EQ(home.read(".omp/agent/extensions/mine.ts"), "// mine\n");
+    EXPECT_EQ(home.read(".copilot/config.json"), "{}");
+    for (const char* gone : {".cursor/hooks.json", ".copilot/hooks", ".pi/agent/extensions", ".omp/agent/extensions/torvel.ts",
+                             ".config/opencode/plugins", ".config/opencode/opencode.json", ".codex/hooks.json",
+                             ".torvel/torvel-bridge", ".torvel/torvel-hook.sh", ".torvel/created-paths.json"}) {
+        EXPECT_FALSE(std::filesystem::exists(home.path(gone))) << gone;
+    }
+    for (const char* kept : {".cursor", ".pi/agent", ".config/opencode", ".omp/agent/extensions"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(home.path(kept))) << kept;
+    }
+    EXPECT_EQ(ConfigInstaller::uninstall(home.host), std::vector<UninstallFailure>{}) << "a second uninstall finds nothing";
+}
+
+TEST(ConfigInstaller, uninstallNamesAFileItCouldNotCleanAndKeepsTheProgramsItRuns) {
     InstallerFixtureHome home;
     configure(home);
     ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
-    home.host.defaults->set(false, "cli_enabled_gemini");  // a switched-off agent keeps its entries
-    home.write(".claude/.keep", "");
-    EXPECT_TRUE(ConfigInstaller::uninstall(home.host).empty());
-    EXPECT_TRUE(Text::contains(*home.read(".gemini/settings.json"), "torvel-bridge"));
-    EXPECT_TRUE(home.read(".torvel/torvel-bridge")) << "Gemini's entries still run it";
+    // An entry in a layout the line editor cannot prove its removal on, in an agent switched off.
+    const std::string hermes = "hooks: {pre_tool_call: [{command: \"~/.torvel/torvel-bridge --source hermes\"}]}\n";
+    home.write(".hermes/config.yaml", hermes);
+    switchOffByHand(home, "hermes");
+    const std::vector<UninstallFailure> failures = ConfigInstaller::uninstall(home.host);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].cliName, "Hermes");
+    EXPECT_TRUE(failures[0].reason.starts_with("~/.hermes/config.yaml still names Skerrow's programs")) << failures[0].reason;
+    EXPECT_EQ(home.read(".hermes/config.yaml"), hermes);
+    EXPECT_TRUE(home.read(".torvel/torvel-bridge")) << "Hermes's entry still runs it";
+    EXPECT_TRUE(home.read(".torvel/torvel-hook.sh"));
+    EXPECT_FALSE(ConfigInstaller::isEnabled("gemini", home.host)) << "the switches go off all the same";
 }
 
 TEST(ConfigInstaller, uninstallReportsAFileItCannotParseAndSortsByName) {
@@ -90,7 +160,8 @@ TEST(ConfigInstaller, switchesInstallAndRemoveOneAgent) {
     EXPECT_TRUE(ConfigInstaller::isInstalled("cursor", home.host));
     EXPECT_TRUE(home.read(".torvel/torvel-bridge")) << "switching on brings the bridge";
     EXPECT_TRUE(ConfigInstaller::setEnabled("cursor", false, home.host));
-    EXPECT_EQ(home.read(".cursor/hooks.json"), "{}\n") << "the file the app created keeps only an empty object";
+    EXPECT_FALSE(home.read(".cursor/hooks.json")) << "the file the app created goes with its entries";
+    EXPECT_TRUE(std::filesystem::is_directory(home.path(".cursor")));
     EXPECT_FALSE(ConfigInstaller::isEnabled("cursor", home.host));
     EXPECT_FALSE(ConfigInstaller::setEnabled("no-such-agent", true, home.host));
     EXPECT_TRUE(ConfigInstaller::setEnabled("cowork", true, home.host));
