@@ -6,12 +6,15 @@
 #include "TorvelCore/Installer/ConfigInstaller+BridgeFiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
+#include "TorvelCore/Installer/ConfigInstaller+Cline.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
+#include "TorvelCore/Installer/ConfigInstaller+FailureReasons.h"
 #include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 #include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
+#include "TorvelCore/Text/Text.h"
 
 namespace torvel::ConfigInstaller {
 
@@ -50,15 +53,72 @@ std::optional<std::string> programOf(const CLIConfig& cli, const InstallerHost& 
 
 bool installRow(const CLIConfig& cli, const InstallerHost& host) {
     if (cli.source == "cowork" || isPluginRow(cli)) return true;
-    if (cli.source == "claude" && cli.everyProfile) {
-        return installClaudeHooksInAllDirs(host, claudeHookDirs(host), std::nullopt, torvelDir(host), true).empty();
-    }
     if (cli.source == "claude") return installClaudeHooks(cli, host);
     if (cli.format == HookFormat::zcode) return installZcodeHooks(cli, host);
     if (cli.source == "traecli") return isTraecliHooksInstalled(host) || installTraecliHooks(host);
     if (cli.format == HookFormat::hermes) return isHermesHooksInstalled(cli, host) || installHermesHooks(cli, host);
     if (!isHooksInstalled(cli, host) && shouldPreservePartialHooks(cli, host)) return true;
     return installExternalHooks(cli, host);
+}
+
+FileSyntax syntaxOf(const CLIConfig& cli) {
+    switch (cli.format) {
+    case HookFormat::hermes: return FileSyntax::yaml;
+    case HookFormat::traecli: return cli.source == "traecli" ? FileSyntax::yaml : FileSyntax::json;
+    case HookFormat::kimi:
+    case HookFormat::cline:
+    case HookFormat::none: return FileSyntax::lines;
+    default: return FileSyntax::json;
+    }
+}
+
+InstallFailure fileFailure(std::string name, const std::string& path, FileSyntax syntax, const InstallerHost& host) {
+    return {std::move(name), userPath(path, host), installFailureReason(path, syntax)};
+}
+
+// Cline's install fails on a script of the user's under an event's name, which it never replaces.
+InstallFailure clineFailure(const CLIConfig& cli, const InstallerHost& host) {
+    const std::string folder = cli.fullPath(host.homeDir);
+    for (const CLIConfig::Event& event : cli.events) {
+        const std::string path = folder + "/" + event.name;
+        const std::optional<std::string> text = InstallerFiles::readText(path);
+        if (InstallerFiles::exists(path) && !(text && Text::contains(*text, clineHookMarker))) {
+            return {cli.name, userPath(path, host), "is a hook script of the user's; left as it was"};
+        }
+    }
+    return {cli.name, userPath(folder, host), "could not be written"};
+}
+
+// One failure per file at fault of a row whose install did not go through.
+std::vector<InstallFailure> rowFailures(const CLIConfig& cli, const InstallerHost& host) {
+    if (cli.source == "claude" && cli.everyProfile) {
+        std::vector<InstallFailure> failures;
+        for (const ClaudeHookDirFailure& failure : installClaudeHooksInAllDirs(host, claudeHookDirs(host), std::nullopt, torvelDir(host), true)) {
+            failures.push_back(fileFailure(cli.name, claudeCLI(failure.dir, host)->fullPath(host.homeDir), FileSyntax::json, host));
+        }
+        return failures;
+    }
+    if (installRow(cli, host)) return {};
+    if (cli.format == HookFormat::cline) return {clineFailure(cli, host)};
+    const std::string path = cli.source == "traecli" ? traecliConfigPath(host) : cli.fullPath(host.homeDir);
+    return {fileFailure(cli.name, path, syntaxOf(cli), host)};
+}
+
+// The configuration a plugin is registered in, and how the installer reads it.
+struct PluginRegistration {
+    std::string path;
+    FileSyntax syntax = FileSyntax::json;
+};
+
+// A plugin agent's failure names its configuration when that is what could not be read.
+InstallFailure pluginFailure(std::string name, const std::string& pluginPath, const std::optional<PluginRegistration>& registration,
+                             const InstallerHost& host) {
+    if (registration) {
+        if (std::optional<std::string> problem = readProblem(registration->path, registration->syntax)) {
+            return {std::move(name), userPath(registration->path, host), std::move(*problem)};
+        }
+    }
+    return {std::move(name), userPath(pluginPath, host), "could not be written"};
 }
 
 } // namespace
@@ -76,8 +136,8 @@ std::vector<InstallFailure> install(const InstallerHost& host) {
     const bool bridgeInPlace = installBridgeBinary(host);
     for (const CLIConfig& cli : allCLIs(host)) {
         if (!rowEnabled(cli, host)) continue;
-        if (!installRow(cli, host)) {
-            failures.push_back({cli.name, cli.displayPath(), "could not be written"});
+        if (std::vector<InstallFailure> row = rowFailures(cli, host); !row.empty()) {
+            failures.insert(failures.end(), row.begin(), row.end());
             continue;
         }
         const std::optional<std::string> program = programOf(cli, host);
@@ -92,13 +152,18 @@ std::vector<InstallFailure> install(const InstallerHost& host) {
             failures.push_back({"Codex", userPath(config, host), reason(*failure)});
         }
     }
-    const auto plugin = [&](bool installed, std::string name, const std::string& path) {
-        if (!installed) failures.push_back({std::move(name), userPath(path, host), "could not be written"});
+    const auto plugin = [&](bool installed, std::string name, const std::string& path, std::optional<PluginRegistration> registration) {
+        if (!installed) failures.push_back(pluginFailure(std::move(name), path, registration, host));
     };
-    if (isEnabled("opencode", host)) plugin(installOpencodePlugin(host), "OpenCode", opencodePluginPath(host));
-    if (isEnabled("pi", host)) plugin(installPiVariant("pi", host), "Pi", piExtensionPath(host));
-    if (isEnabled("omp", host)) plugin(installPiVariant("omp", host), "Oh My Pi", ompExtensionPath(host));
-    if (isEnabled("openclaw", host)) plugin(installOpenclawPlugin(host), "OpenClaw", openclawPluginDir(host));
+    if (isEnabled("opencode", host)) {
+        plugin(installOpencodePlugin(host), "OpenCode", opencodePluginPath(host), PluginRegistration{opencodeConfigPath(host)});
+    }
+    if (isEnabled("pi", host)) plugin(installPiVariant("pi", host), "Pi", piExtensionPath(host), std::nullopt);
+    if (isEnabled("omp", host)) plugin(installPiVariant("omp", host), "Oh My Pi", ompExtensionPath(host), std::nullopt);
+    if (isEnabled("openclaw", host)) {
+        plugin(installOpenclawPlugin(host), "OpenClaw", openclawPluginDir(host),
+               PluginRegistration{openclawConfigPath(host), FileSyntax::strictJSON});
+    }
     return failures;
 }
 

@@ -3,6 +3,8 @@
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Text/Text.h"
 
+#include <algorithm>
+
 namespace torvel::ConfigInstaller {
 
 namespace {
@@ -55,7 +57,10 @@ std::string stripJSONComments(std::string_view text) {
             at = end == std::string_view::npos ? text.size() : end;
         } else if (c == '/' && at + 1 < text.size() && text[at + 1] == '*') {
             const std::size_t end = text.find("*/", at + 2);
-            at = end == std::string_view::npos ? text.size() : end + 2;
+            const std::size_t after = end == std::string_view::npos ? text.size() : end + 2;
+            // The comment's line feeds stay, so a position in the result is on the line it was.
+            out.append(static_cast<std::size_t>(std::count(text.begin() + static_cast<long>(at), text.begin() + static_cast<long>(after), '\n')), '\n');
+            at = after;
         } else {
             out += c;
             ++at;
@@ -71,6 +76,20 @@ std::optional<OrderedJSON> parseJSONText(std::string_view text) {
     OrderedJSON document = OrderedJSON::parse(stripped, nullptr, false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     return document;
+}
+
+std::optional<std::string> jsonReadProblem(std::string_view text, bool allowComments) {
+    if (!Text::isValidUTF8(text)) return "not UTF-8 text";
+    const std::string stripped = allowComments ? stripJSONComments(text) : std::string(text);
+    if (!withinDepth(stripped)) return "nested deeper than the installer reads";
+    try {
+        if (!OrderedJSON::parse(stripped).is_object()) return "not a JSON object";
+    } catch (const OrderedJSON::parse_error& error) {
+        const std::size_t end = std::min<std::size_t>(error.byte > 0 ? error.byte - 1 : 0, stripped.size());
+        const auto line = 1 + std::count(stripped.begin(), stripped.begin() + static_cast<long>(end), '\n');
+        return "not JSON (line " + std::to_string(line) + ")";
+    }
+    return std::nullopt;
 }
 
 std::optional<OrderedJSON> parseJSONFile(const std::string& path) {

@@ -187,6 +187,42 @@ TEST(ConfigInstaller, linksAndFilesOfTheWrongKindKeepTheirBytesAndFailHonestly) 
     }
 }
 
+// The log line of an agent left without hooks says what stood in the way, read off the file.
+TEST(ConfigInstaller, installSaysWhyItLeftAFileAsItWas) {
+    struct Case {
+        const char* name;
+        const char* path;  // under the home folder
+        std::string text;
+        InstallFailure failure;
+    };
+    const std::vector<Case> cases = {
+        {"a settings file with a trailing comma", ".qwen/settings.json", "{\"model\": \"q\",}",
+         {"Qwen Code", "~/.qwen/settings.json", "could not be read: not JSON (line 1); left as it was"}},
+        {"a configuration with comments and a trailing comma", ".config/opencode/opencode.jsonc",
+         "{\n  /* mine,\n     all of it */\n  \"plugin\": [\"a\"],\n}\n",
+         {"OpenCode", "~/.config/opencode/opencode.jsonc", "could not be read: not JSON (line 5); left as it was"}},
+        {"bytes that are not UTF-8", ".gemini/settings.json", "{\"a\": \"\xff\"}",
+         {"Gemini", "~/.gemini/settings.json", "could not be read: not UTF-8 text; left as it was"}},
+        {"JSON that is not an object", ".cursor/hooks.json", "[1]",
+         {"Cursor", "~/.cursor/hooks.json", "could not be read: not a JSON object; left as it was"}},
+        {"an event whose value is the user's own shape", ".cursor/hooks.json", "{\"hooks\": {\"stop\": \"mine\"}}",
+         {"Cursor", "~/.cursor/hooks.json", "holds its hooks in a form the installer does not edit; left as it was"}},
+        {"YAML with an alias", ".hermes/config.yaml", "base: &b 1\nother: *b\n",
+         {"Hermes", "~/.hermes/config.yaml",
+          "could not be read: not YAML the installer can check (one document, no anchors, no key twice); left as it was"}},
+        {"an OpenClaw registration with a comment", ".openclaw/openclaw.json", "{\n  // mine\n}\n",
+         {"OpenClaw", "~/.openclaw/openclaw.json", "could not be read: not JSON (line 2); left as it was"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallerFixtureHome home;
+        home.host.bundledBridgePath = home.write("bundle/torvel-bridge", "#!/bin/sh\nexit 0\n");
+        home.write(c.path, c.text);
+        EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{c.failure});
+        EXPECT_EQ(home.read(c.path), c.text);
+    }
+}
+
 TEST(ConfigInstaller, nothingEnabledMeansTheRepairPassTouchesNothing) {
     InstallerFixtureHome home;
     home.host.defaults->set(false, "cli_enabled_claude");
@@ -205,10 +241,10 @@ TEST(ConfigInstaller, claudeHooksSwitchedOffAreNotTouched) {
 
 TEST(ConfigInstaller, hookScriptIsReplacedOnlyWhenItsVersionMarkerIsMissing) {
     InstallerFixtureHome home;
-    home.write(".torvel/torvel-hook.sh", "# Torvel hook v8 edited by me");
+    home.write(".torvel/torvel-hook.sh", "# Torvel hook v9 edited by me");
     ConfigInstaller::installHookScript(home.host);
-    EXPECT_EQ(home.read(".torvel/torvel-hook.sh"), "# Torvel hook v8 edited by me");
-    home.write(".torvel/torvel-hook.sh", "# Torvel hook v7 \xE2\x80\x94 old");
+    EXPECT_EQ(home.read(".torvel/torvel-hook.sh"), "# Torvel hook v9 edited by me");
+    home.write(".torvel/torvel-hook.sh", "# Torvel hook v8 \xE2\x80\x94 old");
     ConfigInstaller::installHookScript(home.host);
     EXPECT_EQ(home.read(".torvel/torvel-hook.sh"), ConfigInstaller::hookScript());
     struct stat info {};
