@@ -14,13 +14,14 @@ namespace torvel::ConfigInstaller {
 
 std::string hookScript() {
     return R"SCRIPT(#!/bin/bash
-# Torvel hook v8 — native bridge with shell fallback
+# Torvel hook v9 — native bridge with shell fallback
 BRIDGE="$HOME/.torvel/torvel-bridge"
 if [ -x "$BRIDGE" ]; then
   exec "$BRIDGE" "$@"
 fi
 # Fallback: original shell approach (no binary installed yet)
-SOCK="/tmp/torvel-$(id -u).sock"
+# The socket the bridge would speak to: TORVEL_SOCKET_PATH whenever it is set.
+SOCK="${TORVEL_SOCKET_PATH-/tmp/torvel-$(id -u).sock}"
 # Only a socket of our own user may receive the event, as the bridge checks.
 [ -S "$SOCK" ] && [ -O "$SOCK" ] || exit 0
 INPUT=$(cat)

@@ -9,7 +9,7 @@
 // runs it or, while it is missing, speaks to the hook socket itself.
 namespace torvel::ConfigInstaller {
 
-inline constexpr int hookScriptVersion = 8;
+inline constexpr int hookScriptVersion = 9;
 
 std::string hookScript();
 // Rewrites the script when its version marker is missing or a link stands in its place. True when

@@ -75,23 +75,23 @@ std::string run(const std::string& command) {
     return output;
 }
 
-// The script as installed, speaking to a socket of the test's own.
-std::string scriptFor(const testing::TemporaryFolder& folder, const std::string& socket) {
-    std::string script = ConfigInstaller::hookScript();
-    const std::string line = "SOCK=\"/tmp/torvel-$(id -u).sock\"";
-    script.replace(script.find(line), line.size(), "SOCK=\"" + socket + "\"");
-    return folder.write("torvel-hook.sh", script);
+// The script as installed, run where no bridge is, with the socket the app was told to use.
+std::string runScript(const testing::TemporaryFolder& folder, const std::string& socket, const std::string& input,
+                      const std::string& environment = "") {
+    const std::string script = folder.write("torvel-hook.sh", ConfigInstaller::hookScript());
+    return run("printf '%s' '" + input + "' | HOME=" + folder.path() + " TORVEL_SOCKET_PATH=" + socket + " " + environment +
+               " bash " + script);
 }
 
 } // namespace
 
-TEST(HookScript, fallbackSendsTheWholeEventAndPrintsTheAnswer) {
+TEST(HookScript, fallbackSendsTheWholeEventToTheSocketPathVariableAndPrintsTheAnswer) {
     testing::TemporaryFolder folder;
     const std::string socket = folder.file("hook.sock");
     HalfCloseListener listener(socket);
     std::future<std::string> received = listener.answerOnce("{\"decision\":\"allow\"}");
-    const std::string output = run("printf '%s' '{\"hook_event_name\":\"PermissionRequest\",\"q\":\"it'\\''s\"}' | HOME=" + folder.path() +
-                                   " TERM_PROGRAM='a\"b' bash " + scriptFor(folder, socket));
+    const std::string output = runScript(folder, socket, "{\"hook_event_name\":\"PermissionRequest\",\"q\":\"it'\\''s\"}",
+                                         "TERM_PROGRAM='a\"b'");
     EXPECT_EQ(output, "{\"decision\":\"allow\"}");
     const std::string event = received.get();
     EXPECT_TRUE(event.starts_with("{\"hook_event_name\":\"PermissionRequest\",\"q\":\"it's\",\"_term_app\":\"a\\\"b\",")) << event;
@@ -105,12 +105,12 @@ TEST(HookScript, fallbackSendsNothingToASocketOfAnotherUser) {
     HalfCloseListener listener(socket);
     ASSERT_EQ(::chown(socket.c_str(), 65534, 65534), 0);
     std::future<std::string> received = listener.answerOnce("{}", 500);
-    EXPECT_EQ(run("echo '{}' | HOME=" + folder.path() + " bash " + scriptFor(folder, socket)), "");
+    EXPECT_EQ(runScript(folder, socket, "{}"), "");
     EXPECT_EQ(received.get(), "");
 }
 
 TEST(HookScript, carriesItsVersionMarker) {
-    EXPECT_TRUE(ConfigInstaller::hookScript().starts_with("#!/bin/bash\n# Torvel hook v8 \xE2\x80\x94 native bridge with shell fallback\n"));
+    EXPECT_TRUE(ConfigInstaller::hookScript().starts_with("#!/bin/bash\n# Torvel hook v9 \xE2\x80\x94 native bridge with shell fallback\n"));
     EXPECT_FALSE(ConfigInstaller::hookScript().ends_with("\n"));
 }
 
