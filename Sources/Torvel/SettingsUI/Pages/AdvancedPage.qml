@@ -524,19 +524,24 @@ Flickable {
 
             Row {
                 objectName: "repairResultLine"
+                width: parent.width
                 visible: advanced.statusMessage.length > 0
                 spacing: 4
 
                 Text {
+                    id: repairResultMark
                     text: advanced.statusIsError ? "✕" : "✓"
                     font.pixelSize: 11
                     color: advanced.statusIsError ? "#d70015" : "#248a3d"
                     Accessible.ignored: true
                 }
+                // An uninstall that left files behind names each of them: the line wraps to show all.
                 Text {
                     objectName: "repairResultText"
+                    width: parent.width - repairResultMark.width - parent.spacing
                     text: advanced.statusMessage
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     font.pixelSize: 11
                     color: SettingsInk.caption
                 }

@@ -4,10 +4,13 @@
 #include "Torvel/AppIntents/ShortcutRunCenter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "TorvelCore/SettingsUI/AdvancedSettingsRules.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QFont>
 #include <QQuickItem>
 
 #include <functional>
@@ -322,6 +325,29 @@ TEST(SettingsPageWording, theWorktreeLegendDrawsTheMarkAsTheAppsSymbol) {
     EXPECT_EQ(other->findChild<QQuickItem*>(QStringLiteral("settingsToggleDescription"))->property("textFormat").toInt(),
               static_cast<int>(Qt::PlainText))
         << "a sentence without a mark stays plain text";
+}
+
+// An uninstall that could not clean some files names each of them on the result line, which
+// wraps inside the Repair section instead of running out of the window.
+TEST(SettingsPageWording, theRepairResultWrapsEveryFileItNames) {
+    testing::TemporarySettings settings;
+    SettingsManager::registerDefaults(*settings.defaults);
+    const testing::QuickViewHost host(QStringLiteral("Torvel.SettingsUI"), QStringLiteral("AdvancedPage.qml"), QVariantMap(),
+                                      QColor(244, 244, 245), QSize(600, 1400));
+    QQuickItem* section = host.item("advancedRepairSection");
+    QQuickItem* line = host.item("repairResultLine");
+    QQuickItem* text = host.item("repairResultText");
+    ASSERT_TRUE(section && line && text);
+    const std::string reason = " still names Skerrow's programs in ~/.torvel, and the installer could not take those entries out "
+                               "safely. Remove them by hand and uninstall again.";
+    text->setProperty("text", QString::fromStdString(AdvancedSettingsRules::uninstallFailureLine(
+                                  {{"Hermes", "~/.hermes/config.yaml" + reason}, {"Kimi Code CLI", "~/.kimi/config.toml" + reason}})));
+    line->setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_GT(text->height(), 3 * text->property("font").value<QFont>().pixelSize()) << "the message runs over several lines";
+    const QRectF drawn = text->mapRectToItem(section, text->boundingRect());
+    EXPECT_LE(drawn.right(), section->width());
+    host.grab(QStringLiteral("AdvancedPage-uninstall-leftovers"));
 }
 
 // The first visible item under `root` that shows `text`.
