@@ -84,8 +84,9 @@ std::string readFailure(const std::string& path) {
     return path + " could not be read, so Skerrow's hook entries are still in it.";
 }
 std::string invalidJSONFailure(const std::string& path) {
+    // The programs stay while entries that run them remain, so the sentence says so.
     return path + " is not valid JSON, so Skerrow left it alone \xE2\x80\x94 its hook entries "
-                  "are still there and now point at a file that has been removed. Fix the syntax and uninstall again.";
+                  "are still there, and so are the programs they run in ~/.torvel. Fix the syntax and uninstall again.";
 }
 std::string writeFailure(const std::string& path) {
     return "Skerrow could not write " + path + ", so its hook entries are still there.";

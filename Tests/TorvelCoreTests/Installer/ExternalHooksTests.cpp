@@ -126,7 +126,7 @@ TEST(ConfigInstaller, uninstallFailuresSayWhatIsLeft) {
     home.write(".cursor/hooks.json", "{\"hooks\": {\"stop\": [{\"command\": \"~/.torvel/x\"}]},}");
     EXPECT_EQ(ConfigInstaller::uninstallHooks(cursor, home.host),
               (UninstallFailure{"Cursor", path + " is not valid JSON, so Skerrow left it alone \xE2\x80\x94 its hook entries are still "
-                                                 "there and now point at a file that has been removed. Fix the syntax and uninstall again."}));
+                                                 "there, and so are the programs they run in ~/.torvel. Fix the syntax and uninstall again."}));
     home.write(".cursor/hooks.json", "\xff\xfe");
     EXPECT_EQ(ConfigInstaller::uninstallHooks(cursor, home.host),
               (UninstallFailure{"Cursor", path + " could not be read, so Skerrow's hook entries are still in it."}));
