@@ -8,6 +8,7 @@
 #include "Torvel/Creatures/MascotTextures.h"
 
 #include <QQuickWindow>
+#include <QSGTransformNode>
 
 #include <cmath>
 
@@ -15,8 +16,11 @@ namespace torvel {
 
 namespace {
 
-// The halo behind the figure, the figure, and the three sleep glyphs over it.
-class MascotNode : public QSGNode {
+// The halo behind the figure, the figure, and the three sleep glyphs over it. A transform node,
+// though it moves nothing: the software scene graph places a layer whose opacity changed from the
+// state of its parent, and it keeps that state for transform, clip and opacity nodes only, so
+// under a plain node the fading halo and glyphs were drawn at the window's corner.
+class MascotNode : public QSGTransformNode {
 public:
     explicit MascotNode(QQuickWindow* window)
         : halo(new MascotLayerNode(window, QSGTexture::Linear)), figure(new MascotLayerNode(window, QSGTexture::Nearest)) {
