@@ -125,6 +125,15 @@ protected:
         return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
     }
 
+    // A framed client's area in root coordinates: the window manager reparents it.
+    QRect onScreen(xcb_window_t window) const {
+        const QRect local = geometry(window);
+        const XcbReply reply(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
+        if (!reply) return local;
+        return QRect(reply->dst_x, reply->dst_y, local.width(), local.height());
+    }
+
     void hover(int x, int y) {
         xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
                             static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);

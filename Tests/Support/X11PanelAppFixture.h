@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/AppHome.h"
+#include "Support/DesktopProgram.h"
 #include "Support/WaitFor.h"
 #include "Support/X11AppRun.h"
 #include "Support/X11DisplayFixture.h"
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+#include <vector>
 
 #if defined(TORVEL_APP_BINARY)
 
@@ -35,7 +38,34 @@ protected:
 
     void TearDown() override {
         app.reset();
+        windowManager.reset();
         X11DisplayFixture::TearDown();
+    }
+
+    // openbox on the display, claiming it, for the rest of the test.
+    void runWindowManager() {
+        ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
+        windowManager = std::make_unique<DesktopProgram>(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
+                                                         std::map<std::string, std::string>{{"DISPLAY", display->name()}, {"PATH", "/usr/bin:/bin"}});
+        ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 20))
+            << "the window manager came up";
+    }
+
+    // The window manager frames its clients: the panel is found in its client list.
+    xcb_window_t managedPanel() {
+        const xcb_atom_t pid = atom("_NET_WM_PID");
+        xcb_window_t panel = XCB_WINDOW_NONE;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                for (std::uint32_t client : property(screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+                    if (property(client, pid, XCB_ATOM_CARDINAL) == std::vector<std::uint32_t>{std::uint32_t(app->pid())})
+                        panel = client;
+                }
+                return panel != XCB_WINDOW_NONE;
+            },
+            20))
+            << appLog();
+        return panel;
     }
 
     std::string defaultsPath() const { return appHome.defaultsPath(); }
@@ -69,6 +99,7 @@ protected:
     AppHome appHome;
     std::string folder = appHome.path();
     std::unique_ptr<X11AppRun> app;
+    std::unique_ptr<DesktopProgram> windowManager;
 };
 
 } // namespace torvel::testing

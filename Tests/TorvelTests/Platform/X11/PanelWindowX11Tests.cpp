@@ -1,5 +1,6 @@
 #include "Support/BridgeRun.h"
 #include "Support/DesktopProgram.h"
+#include "Support/PanelPixels.h"
 #include "Support/X11PanelAppFixture.h"
 #include "Support/WaitFor.h"
 
@@ -35,42 +36,13 @@
 namespace torvel {
 namespace {
 
+using testing::cardRuns;
 using testing::DesktopProgram;
+using testing::greenPixels;
 using testing::waitFor;
-
-class WindowManagerRun : public DesktopProgram {
-public:
-    explicit WindowManagerRun(const std::string& display)
-        : DesktopProgram({"/usr/bin/openbox", "--sm-disable"}, {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}) {}
-};
 
 class PanelWindowX11 : public testing::X11PanelAppFixture {
 protected:
-    // openbox on the display, claiming it, for the rest of the test.
-    void runWindowManager() {
-        ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
-        windowManager = std::make_unique<WindowManagerRun>(display->name());
-        ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 20))
-            << "the window manager came up";
-    }
-
-    // The window manager frames its clients: the panel is found in its client list.
-    xcb_window_t managedPanel() {
-        const xcb_atom_t pid = atom("_NET_WM_PID");
-        xcb_window_t panel = XCB_WINDOW_NONE;
-        EXPECT_TRUE(waitFor(
-            [&] {
-                for (std::uint32_t client : property(screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
-                    if (property(client, pid, XCB_ATOM_CARDINAL) == std::vector<std::uint32_t>{std::uint32_t(app->pid())})
-                        panel = client;
-                }
-                return panel != XCB_WINDOW_NONE;
-            },
-            20))
-            << appLog();
-        return panel;
-    }
-
     // A white application window that takes clicks, mapped over the panel's area.
     xcb_window_t openTestWindow(const QRect& frame) {
         const xcb_window_t window = xcb_generate_id(connection);
@@ -121,13 +93,6 @@ protected:
         xcb_flush(connection);
     }
 
-    void TearDown() override {
-        app.reset();
-        windowManager.reset();
-        X11PanelAppFixture::TearDown();
-    }
-
-    std::unique_ptr<WindowManagerRun> windowManager;
 };
 
 TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusOrTheirClicks) {
@@ -310,35 +275,6 @@ TEST_F(PanelWindowX11, aPanelHiddenByRuleStaysMappedAndLetsEveryClickThrough) {
     EXPECT_EQ(shot.pixelColor(frame.center().x(), 10), QColor(Qt::white)) << "nothing drawn while hidden";
 }
 
-// The open list as the user sees it: runs of card faces down one column of the panel.
-std::vector<std::pair<int, int>> cardRuns(const QImage& shot, int x, const QColor& face) {
-    std::vector<std::pair<int, int>> runs;
-    int start = -1;
-    for (int y = 0; y <= shot.height(); ++y) {
-        const QColor pixel = y < shot.height() ? shot.pixelColor(x, y) : QColor();
-        const bool onFace = y < shot.height() && std::abs(pixel.red() - face.red()) <= 4 &&
-                            std::abs(pixel.green() - face.green()) <= 4 && std::abs(pixel.blue() - face.blue()) <= 4;
-        if (onFace && start < 0) start = y;
-        if (!onFace && start >= 0) {
-            if (y - start >= 40) runs.emplace_back(start, y);
-            start = -1;
-        }
-    }
-    return runs;
-}
-
-// The plainly green pixels of a band of rows, left of x: the working colour's dot and word.
-int greenPixels(const QImage& shot, std::pair<int, int> rows, int right) {
-    int found = 0;
-    for (int y = rows.first; y < rows.second; ++y) {
-        for (int x = 0; x < right; ++x) {
-            const QColor pixel = shot.pixelColor(x, y);
-            if (pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 20) ++found;
-        }
-    }
-    return found;
-}
-
 TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpenList) {
     launch();
     const xcb_window_t panel = waitForPanel();
@@ -494,14 +430,6 @@ protected:
             if (property(client, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL) == std::vector<std::uint32_t>{std::uint32_t(owner)})
                 found.push_back(client);
         return found;
-    }
-    // A framed client's area in root coordinates: the window manager reparents it.
-    QRect onScreen(xcb_window_t window) const {
-        const QRect local = geometry(window);
-        const XcbReply reply(xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
-        if (!reply) return local;
-        return QRect(reply->dst_x, reply->dst_y, local.width(), local.height());
     }
     std::optional<std::uint32_t> activeWindow() const {
         const std::vector<std::uint32_t> active = property(screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);

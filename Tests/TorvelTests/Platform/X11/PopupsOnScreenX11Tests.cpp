@@ -1,0 +1,155 @@
+#include "Support/BridgeRun.h"
+#include "Support/PanelPixels.h"
+#include "Support/WaitFor.h"
+#include "Support/X11PanelAppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(TORVEL_APP_BINARY) && defined(TORVEL_BRIDGE_BINARY)
+
+// The windows the panel opens beside itself, read off the screen (the root's own pixels, what a
+// user sees) under a window manager, in both drawings: a card's menu and its rename popover show
+// there what they hold in their own buffers.
+namespace torvel {
+namespace {
+
+using testing::cardRuns;
+using testing::greenPixels;
+using testing::waitFor;
+
+struct Drawing {
+    const char* name;
+    std::map<std::string, std::string> environment;
+};
+
+std::string drawingName(const ::testing::TestParamInfo<Drawing>& info) { return info.param.name; }
+void PrintTo(const Drawing& drawing, std::ostream* out) { *out << drawing.name; }
+
+class PopupsOnScreenX11 : public testing::X11PanelAppFixture, public ::testing::WithParamInterface<Drawing> {
+protected:
+    PopupsOnScreenX11() : X11PanelAppFixture("torvel-popups-on-screen") {}
+
+    // The app's mapped windows beside the panel, which the window manager leaves unframed.
+    std::optional<xcb_window_t> popup(std::optional<xcb_window_t> other = std::nullopt) const {
+        const std::vector<xcb_window_t> windows = windowsOf(app->pid());
+        for (auto each = windows.rbegin(); each != windows.rend(); ++each) {
+            if (*each != other && geometry(*each).width() > 40) return *each;
+        }
+        return std::nullopt;
+    }
+
+    struct Comparison {
+        int compared = 0;
+        int differing = 0;
+        int inked = 0;  // pixels of the window's own that stand out from its ground: its words
+    };
+
+    // The window's own pixels against the screen's over its area, inside `inset` of its edge
+    // (a rounded window's corners are not its own).
+    Comparison compare(xcb_window_t window, int inset, const std::string& artefact) const {
+        Comparison result;
+        const QRect area = onScreen(window);
+        const QImage own = windowPixels(window);
+        const QImage seen = screenshot(area);
+        if (own.isNull() || seen.isNull() || own.size() != seen.size()) return result;
+        own.save(QString::fromStdString(artefactFolder() + "/" + artefact + "-own.png"));
+        seen.save(QString::fromStdString(artefactFolder() + "/" + artefact + "-screen.png"));
+        const QColor ground = own.pixelColor(inset + 2, own.height() / 2);
+        for (int y = inset; y < own.height() - inset; ++y) {
+            for (int x = inset; x < own.width() - inset; ++x) {
+                const QColor mine = own.pixelColor(x, y);
+                const QColor shown = seen.pixelColor(x, y);
+                ++result.compared;
+                const int difference = std::abs(mine.red() - shown.red()) + std::abs(mine.green() - shown.green()) +
+                                       std::abs(mine.blue() - shown.blue());
+                if (difference > 24) ++result.differing;
+                if (std::abs(mine.lightness() - ground.lightness()) > 60) ++result.inked;
+            }
+        }
+        return result;
+    }
+
+    // The window reaches the screen whole within a few seconds of showing, with words in it.
+    void expectOnScreen(xcb_window_t window, int inset, const std::string& artefact) {
+        Comparison last;
+        const bool same = waitFor(
+            [&] {
+                last = compare(window, inset, artefact);
+                return last.compared > 0 && last.inked >= 40 && last.differing == 0;
+            },
+            5);
+        EXPECT_TRUE(same) << artefact << ": " << last.differing << " of " << last.compared
+                          << " pixels differ on screen, " << last.inked << " inked";
+    }
+
+    std::vector<std::unique_ptr<testing::BridgeRun>> bridges;
+};
+
+TEST_P(PopupsOnScreenX11, aCardsMenuAndItsRenamePopoverShowOnScreenWhatTheyDraw) {
+    runWindowManager();
+    if (HasFatalFailure()) return;
+    launch(GetParam().environment);
+    const xcb_window_t panel = managedPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    for (const char* project : {"api", "web"}) {
+        const std::string payload = std::string(R"({"hook_event_name":"UserPromptSubmit","session_id":"s-)") + project +
+                                    R"(","cwd":"/home/dev/)" + project + R"(","prompt":"go"})";
+        bridges.push_back(std::make_unique<testing::BridgeRun>(appHome.bridgeEnvironment(), payload));
+    }
+    for (const auto& bridge : bridges) ASSERT_TRUE(waitFor([&] { return bridge->poll(); }, 10)) << appLog();
+
+    // The list opens under the pointer resting on the island.
+    const QColor face(0x1F, 0x22, 0x29);
+    QRect frame;
+    std::vector<std::pair<int, int>> cards;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            frame = onScreen(panel);
+            hover(frame.center().x(), 8);
+            const QImage shot = screenshot(frame);
+            cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
+            return cards.size() == 2 && greenPixels(shot, {cards.front().first, cards.front().first + 30}, shot.width() / 2) >= 20;
+        },
+        30))
+        << appLog();
+
+    hover(frame.center().x(), frame.top() + cards.front().first + 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pressButton(3);
+    std::optional<xcb_window_t> menu;
+    ASSERT_TRUE(waitFor([&] { return (menu = popup()).has_value(); }, 10)) << "the card's menu opened\n" << appLog();
+    expectOnScreen(*menu, 2, std::string("card-menu-") + GetParam().name);
+
+    // Its first item renames the session in a popover under the card.
+    const QRect menuArea = onScreen(*menu);
+    click(menuArea.left() + 40, menuArea.top() + 14);
+    std::optional<xcb_window_t> popover;
+    ASSERT_TRUE(waitFor([&] { return (popover = popup(menu)).has_value(); }, 10)) << "the rename popover opened\n" << appLog();
+    expectOnScreen(*popover, 10, std::string("rename-popover-") + GetParam().name);
+    pressKey(0xff1b);  // Escape
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, PopupsOnScreenX11,
+                         ::testing::Values(Drawing{"software", {}}, Drawing{"openGL", {{"QSG_RHI_BACKEND", "opengl"}}}),
+                         drawingName);
+
+} // namespace
+} // namespace torvel
+
+#endif
