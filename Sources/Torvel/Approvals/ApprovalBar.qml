@@ -131,7 +131,7 @@ Item {
                         radius: 10
                         color: ChromeBridge.color("wellWarm")
                     }
-                    Shape {
+                    PanelShape {
                         objectName: "approvalFootLight"
                         x: 8
                         y: 50 - 3 - 12

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 
 // The archive box: a lid over a box with a handle slot, stroked in the given colour.
-Shape {
+PanelShape {
     id: glyph
 
     property real size: 10

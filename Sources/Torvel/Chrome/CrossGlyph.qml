@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 
 // A small cross, the close and dismiss mark.
-Shape {
+PanelShape {
     id: glyph
 
     property real size: 10

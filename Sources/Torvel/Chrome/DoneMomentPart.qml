@@ -14,7 +14,7 @@ Item {
 
     readonly property color green: ChromeBridge.color("justDone")
 
-    Shape {
+    PanelShape {
         objectName: "doneFootLight"
         visible: part.kind === "footLight" && part.intensity > 0
         width: 40
@@ -49,7 +49,7 @@ Item {
 
     // The gradient is drawn in a square and stretched across the card, which makes it elliptical; the
     // corner radii are pre-shrunk across so the card's corners stay round.
-    Shape {
+    PanelShape {
         objectName: "doneGlow"
         visible: part.kind === "glow" && part.intensity > 0 && part.width > 0 && part.height > 0
         width: part.height

@@ -35,7 +35,7 @@ Item {
                 radius: 5
                 samples: 11
             }
-            Shape {
+            PanelShape {
                 id: capsule
                 anchors.fill: parent
                 ShapePath {

@@ -45,7 +45,7 @@ Item {
             anchors.fill: parent
             radius: key.radius
         }
-        Shape {
+        PanelShape {
             anchors.fill: parent
             ShapePath {
                 strokeWidth: -1

@@ -41,7 +41,7 @@ Item {
             radius: key.radius
         }
 
-        Shape {
+        PanelShape {
             anchors.fill: parent
             ShapePath {
                 strokeWidth: -1

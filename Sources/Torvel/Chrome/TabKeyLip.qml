@@ -3,7 +3,7 @@ import QtQuick.Shapes
 import Torvel.Chrome
 
 // The key's top highlight: a thin crescent along the top edge that tapers down the corners.
-Shape {
+PanelShape {
     id: lip
     objectName: "tabKeyLip"
 

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 
 // A filled warning triangle with its exclamation mark cut out in the colour beneath it.
-Shape {
+PanelShape {
     id: glyph
 
     property real size: 11

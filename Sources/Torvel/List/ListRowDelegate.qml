@@ -212,7 +212,7 @@ Item {
                 height: 22
                 anchors.verticalCenter: parent.verticalCenter
 
-                Shape {
+                PanelShape {
                     anchors.fill: parent
                     Accessible.ignored: true
                     ShapePath {

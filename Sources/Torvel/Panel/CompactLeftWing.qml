@@ -61,7 +61,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             // A light that fades out from under the creature, so its ends, which reach over the
             // island's rounded corner, stay faint.
-            Shape {
+            PanelShape {
                 id: mascotGlow
                 objectName: "mascotGlow"
                 readonly property color light: ChromeBridge.color("footLight")

@@ -100,7 +100,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: root.model.curtainMilliseconds; easing.type: Easing.InOutQuad } }
 
         // The closed island is a black extension of the notch; the open panel a gradient sheet.
-        Shape {
+        PanelShape {
             objectName: "islandFill"
             anchors.fill: parent
             ShapePath {
@@ -113,7 +113,7 @@ Item {
             }
             x: root.expanded ? 2 : 0
         }
-        Shape {
+        PanelShape {
             id: sheet
             objectName: "panelGradient"
             anchors.fill: parent
@@ -279,7 +279,7 @@ Item {
                 width: root.model.openWidth
                 height: root.expanded ? separator.height + list.height + surfaceScroll.height + footer.height : 0
 
-                Shape {
+                PanelShape {
                     id: separator
                     objectName: "panelSeparator"
                     x: 12

@@ -32,7 +32,7 @@ Item {
         height: 35
         anchors.centerIn: parent
 
-        Shape {
+        PanelShape {
             objectName: "usageRingTrack"
             anchors.fill: parent
             antialiasing: true
@@ -46,7 +46,7 @@ Item {
                 PathAngleArc { centerX: 17.5; centerY: 17.5; radiusX: 17.5; radiusY: 17.5; startAngle: 0; sweepAngle: 360 }
             }
         }
-        Shape {
+        PanelShape {
             id: arc
             objectName: "usageRingArc"
             anchors.fill: parent

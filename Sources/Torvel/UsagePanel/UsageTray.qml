@@ -26,7 +26,7 @@ Item {
             radius: 12
             color: ChromeBridge.color("wellFill")
         }
-        Shape {
+        PanelShape {
             anchors.fill: parent
             antialiasing: true
             ShapePath {

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Shapes
 import Torvel.UsagePicker
+import Torvel.Chrome
 
 // The dial icon: the 20 by 20 design stretched over the item, stroked with round caps and joins.
-Shape {
+PanelShape {
     id: dial
     objectName: "usagePickerDial"
 

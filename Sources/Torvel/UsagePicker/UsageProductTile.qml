@@ -33,7 +33,7 @@ Item {
 
     // The outline from 0.6 to 0.9 of its length, starting at the right and running clockwise,
     // inset by one point: the top left of the circle.
-    Shape {
+    PanelShape {
         anchors.fill: parent
         anchors.margins: 1
         ShapePath {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Torvel.SettingsUI
+import Torvel.Chrome
 
 // The lit well a mascot preview stands on; a previewed mascot's seat glows brighter.
 Item {
@@ -22,7 +23,7 @@ Item {
     }
 
     // The light at the seat's foot: an ellipse lit from its centre, clear at 17 points out.
-    Shape {
+    PanelShape {
         id: glow
         objectName: "gallerySeatGlow"
         readonly property real glowOpacity: seat.previewing ? 0.26 : 0.14
