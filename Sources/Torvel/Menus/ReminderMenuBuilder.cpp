@@ -41,8 +41,13 @@ void pop(const ReminderMenuModel& model, const TextLookup& string, std::function
     MenuRenderer::popLater(menu(model, string, std::move(onChoose)), [] { return QCursor::pos(); }, std::move(onTracking));
 }
 
-void popDays(const std::vector<std::string>& labels, int chosen, std::function<void(int)> onChoose) {
-    MenuRenderer::popLater(dayMenu(labels, chosen, std::move(onChoose)), [] { return QCursor::pos(); }, {}, chosen);
+void popDays(const std::vector<std::string>& labels, int chosen, std::function<void(int)> onChoose,
+             std::function<void()> onClosed) {
+    std::function<void(bool)> onTracking = [onClosed = std::move(onClosed)](bool isOpen) {
+        if (!isOpen && onClosed) onClosed();
+    };
+    MenuRenderer::popLater(dayMenu(labels, chosen, std::move(onChoose)), [] { return QCursor::pos(); }, std::move(onTracking),
+                           chosen);
 }
 
 } // namespace torvel::ReminderMenuBuilder

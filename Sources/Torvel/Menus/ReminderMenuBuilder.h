@@ -20,7 +20,9 @@ std::vector<MenuItem> dayMenu(const std::vector<std::string>& labels, int chosen
 // false once the menu has closed, chosen or not.
 void pop(const ReminderMenuModel& model, const TextLookup& string, std::function<void(bool)> onTracking,
          std::function<void(const ReminderMenuModel::Row&)> onChoose);
-// The chosen day (its caller keeps it inside the list) opens under the pointer.
-void popDays(const std::vector<std::string>& labels, int chosen, std::function<void(int)> onChoose);
+// The chosen day (its caller keeps it inside the list) opens under the pointer; `onClosed` is told
+// once the menu has closed, chosen or not.
+void popDays(const std::vector<std::string>& labels, int chosen, std::function<void(int)> onChoose,
+             std::function<void()> onClosed);
 
 } // namespace torvel::ReminderMenuBuilder

@@ -11,8 +11,8 @@ CardPopoverWindow::CardPopoverWindow(QWindow* parent) : QQuickWindow(parent) {
     setFlags(Qt::Popup | Qt::FramelessWindowHint);
     connect(this, &QWindow::activeChanged, this, [this] {
         if (!isVisible()) return;
-        // The popover's own day menu takes the focus and the pointer while it is open; they come
-        // back when it closes.
+        // The popover's own day menu takes the focus and the pointer while it is open; the
+        // popover takes them back when it closes (holdAgain).
         if (isActive()) {
             setMouseGrabEnabled(true);
             return;
@@ -41,6 +41,12 @@ void CardPopoverWindow::updateMask() {
     QPainterPath outline;
     outline.addRoundedRect(QRectF(QPointF(0, 0), size()), radius, radius);
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void CardPopoverWindow::holdAgain() {
+    if (!isVisible()) return;
+    requestActivate();
+    setMouseGrabEnabled(true);
 }
 
 void CardPopoverWindow::showEvent(QShowEvent* event) {

@@ -19,6 +19,10 @@ public:
     double cornerRadius() const { return radius; }
     void setCornerRadius(double cornerRadius);
 
+    // Takes the keyboard and the pointer back once a menu of its own has closed: their grab ends
+    // with the menu, and a press outside would then act on what lies there instead of closing it.
+    Q_INVOKABLE void holdAgain();
+
 Q_SIGNALS:
     // A press outside the popover, or the focus went to another window.
     void dismissed();

@@ -13,9 +13,14 @@ void ReminderDayMenu::pop(const QStringList& labels, int chosenIndex) {
     std::vector<std::string> days;
     for (const QString& label : labels) days.push_back(label.toStdString());
     QPointer<ReminderDayMenu> self(this);
-    ReminderMenuBuilder::popDays(days, chosenIndex, [self](int index) {
-        if (self) Q_EMIT self->chosen(index);
-    });
+    ReminderMenuBuilder::popDays(
+        days, chosenIndex,
+        [self](int index) {
+            if (self) Q_EMIT self->chosen(index);
+        },
+        [self] {
+            if (self) Q_EMIT self->closed();
+        });
 }
 
 } // namespace torvel

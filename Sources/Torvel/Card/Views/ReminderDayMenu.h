@@ -6,8 +6,8 @@
 
 namespace torvel {
 
-// The time popover's day menu: opens the labels under the pointer, the chosen one checked, and
-// tells `chosen` which day was picked.
+// The time popover's day menu: opens the labels under the pointer, the chosen one checked, tells
+// `chosen` which day was picked and `closed` once the menu has gone, picked or not.
 class ReminderDayMenu : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -19,6 +19,7 @@ public:
 
 Q_SIGNALS:
     void chosen(int index);
+    void closed();
 };
 
 } // namespace torvel

@@ -33,6 +33,7 @@ Item {
     ReminderDayMenu {
         id: dayMenu
         onChosen: function(index) { popover.dayOffset = index }
+        onClosed: (popover.Window.window as CardPopoverWindow)?.holdAgain()
     }
 
     Column {

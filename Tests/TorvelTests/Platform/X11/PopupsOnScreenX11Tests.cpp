@@ -41,9 +41,9 @@ struct Drawing {
 std::string drawingName(const ::testing::TestParamInfo<Drawing>& info) { return info.param.name; }
 void PrintTo(const Drawing& drawing, std::ostream* out) { *out << drawing.name; }
 
-class PopupsOnScreenX11 : public testing::X11PanelAppFixture, public ::testing::WithParamInterface<Drawing> {
+class PopupsOnScreenX11Base : public testing::X11PanelAppFixture {
 protected:
-    PopupsOnScreenX11() : X11PanelAppFixture("torvel-popups-on-screen") {}
+    PopupsOnScreenX11Base() : X11PanelAppFixture("torvel-popups-on-screen") {}
 
     // The app's mapped windows beside the panel, which the window manager leaves unframed.
     std::optional<xcb_window_t> popup(std::optional<xcb_window_t> other = std::nullopt) const {
@@ -98,42 +98,62 @@ protected:
                           << " pixels differ on screen, " << last.inked << " inked";
     }
 
-    std::vector<std::unique_ptr<testing::BridgeRun>> bridges;
-};
-
-TEST_P(PopupsOnScreenX11, aCardsMenuAndItsRenamePopoverShowOnScreenWhatTheyDraw) {
-    runWindowManager();
-    if (HasFatalFailure()) return;
-    launch(GetParam().environment);
-    const xcb_window_t panel = managedPanel();
-    ASSERT_NE(panel, XCB_WINDOW_NONE);
-    for (const char* project : {"api", "web"}) {
-        const std::string payload = std::string(R"({"hook_event_name":"UserPromptSubmit","session_id":"s-)") + project +
-                                    R"(","cwd":"/home/dev/)" + project + R"(","prompt":"go"})";
-        bridges.push_back(std::make_unique<testing::BridgeRun>(appHome.bridgeEnvironment(), payload));
+    // Two working sessions in the open list, which stays open under the pointer on the island.
+    void openListOfTwo(const std::map<std::string, std::string>& environment) {
+        runWindowManager();
+        if (HasFatalFailure()) return;
+        launch(environment);
+        panel = managedPanel();
+        ASSERT_NE(panel, XCB_WINDOW_NONE);
+        for (const char* project : {"api", "web"}) {
+            const std::string payload = std::string(R"({"hook_event_name":"UserPromptSubmit","session_id":"s-)") + project +
+                                        R"(","cwd":"/home/dev/)" + project + R"(","prompt":"go"})";
+            bridges.push_back(std::make_unique<testing::BridgeRun>(appHome.bridgeEnvironment(), payload));
+        }
+        for (const auto& bridge : bridges) ASSERT_TRUE(waitFor([&] { return bridge->poll(); }, 10)) << appLog();
+        const QColor face(0x1F, 0x22, 0x29);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                frame = onScreen(panel);
+                hover(frame.center().x(), 8);
+                const QImage shot = screenshot(frame);
+                cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
+                return cards.size() == 2 &&
+                       greenPixels(shot, {cards.front().first, cards.front().first + 30}, shot.width() / 2) >= 20;
+            },
+            30))
+            << appLog();
     }
-    for (const auto& bridge : bridges) ASSERT_TRUE(waitFor([&] { return bridge->poll(); }, 10)) << appLog();
 
-    // The list opens under the pointer resting on the island.
-    const QColor face(0x1F, 0x22, 0x29);
+    // A right-click on the first card.
+    std::optional<xcb_window_t> openCardMenu() {
+        hover(frame.center().x(), frame.top() + cards.front().first + 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pressButton(3);
+        std::optional<xcb_window_t> menu;
+        waitFor([&] { return (menu = popup()).has_value(); }, 10);
+        return menu;
+    }
+
+    static constexpr xcb_keysym_t escape = 0xff1b;
+    static constexpr xcb_keysym_t enter = 0xff0d;
+    static constexpr xcb_keysym_t down = 0xff54;
+    static constexpr xcb_keysym_t right = 0xff53;
+
+    std::vector<std::unique_ptr<testing::BridgeRun>> bridges;
+    xcb_window_t panel = XCB_WINDOW_NONE;
     QRect frame;
     std::vector<std::pair<int, int>> cards;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            frame = onScreen(panel);
-            hover(frame.center().x(), 8);
-            const QImage shot = screenshot(frame);
-            cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
-            return cards.size() == 2 && greenPixels(shot, {cards.front().first, cards.front().first + 30}, shot.width() / 2) >= 20;
-        },
-        30))
-        << appLog();
+};
 
-    hover(frame.center().x(), frame.top() + cards.front().first + 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    pressButton(3);
-    std::optional<xcb_window_t> menu;
-    ASSERT_TRUE(waitFor([&] { return (menu = popup()).has_value(); }, 10)) << "the card's menu opened\n" << appLog();
+class ReminderPopoverX11 : public PopupsOnScreenX11Base {};
+class PopupsOnScreenX11 : public PopupsOnScreenX11Base, public ::testing::WithParamInterface<Drawing> {};
+
+TEST_P(PopupsOnScreenX11, aCardsMenuAndItsRenamePopoverShowOnScreenWhatTheyDraw) {
+    openListOfTwo(GetParam().environment);
+    if (HasFatalFailure()) return;
+    const std::optional<xcb_window_t> menu = openCardMenu();
+    ASSERT_TRUE(menu) << "the card's menu opened\n" << appLog();
     expectOnScreen(*menu, 2, std::string("card-menu-") + GetParam().name);
 
     // Its first item renames the session in a popover under the card.
@@ -142,7 +162,35 @@ TEST_P(PopupsOnScreenX11, aCardsMenuAndItsRenamePopoverShowOnScreenWhatTheyDraw)
     std::optional<xcb_window_t> popover;
     ASSERT_TRUE(waitFor([&] { return (popover = popup(menu)).has_value(); }, 10)) << "the rename popover opened\n" << appLog();
     expectOnScreen(*popover, 10, std::string("rename-popover-") + GetParam().name);
-    pressKey(0xff1b);  // Escape
+    pressKey(escape);
+}
+
+// The reminder time popover's day menu takes the keyboard and the pointer while it is open; once
+// it closes the popover holds them again, so a press outside closes the popover instead of acting
+// on the card below.
+TEST_F(ReminderPopoverX11, takesThePointerBackWhenItsDayMenuCloses) {
+    openListOfTwo({});
+    if (HasFatalFailure()) return;
+    const std::optional<xcb_window_t> menu = openCardMenu();
+    ASSERT_TRUE(menu) << appLog();
+    // Remind me, then its "At a time…".
+    for (xcb_keysym_t key : {down, down, down, down, right, down, down, down, down, down, enter}) {
+        pressKey(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+    std::optional<xcb_window_t> popover;
+    ASSERT_TRUE(waitFor([&] { return (popover = popup(menu)).has_value() && geometry(*popover).height() < 120; }, 10))
+        << "the time popover opened\n" << appLog();
+    const QRect area = onScreen(*popover);
+    // The day key stands first in its row of keys.
+    click(area.left() + 30, area.top() + 48);
+    std::optional<xcb_window_t> days;
+    ASSERT_TRUE(waitFor([&] { return (days = popup(popover)).has_value(); }, 10)) << "the day menu opened";
+    pressKey(escape);
+    ASSERT_TRUE(waitFor([&] { return popup(popover) == std::nullopt || popup(popover) == popover; }, 10)) << "the day menu closed";
+
+    click(frame.left() + 40, frame.top() + cards.back().first + 20);
+    EXPECT_TRUE(waitFor([&] { return windowsOf(app->pid()).empty(); }, 5)) << "a press outside closed the popover";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, PopupsOnScreenX11,
