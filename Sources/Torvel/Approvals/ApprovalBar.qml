@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Card
 import Torvel.Approvals
@@ -34,11 +33,12 @@ Item {
         color: plate.color
     }
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         anchors.fill: plateShape
         source: plateShape
+        sourceCornerRadius: plateShape.radius
         color: Qt.rgba(0, 0, 0, 0.5)
         radius: 8
         samples: 17

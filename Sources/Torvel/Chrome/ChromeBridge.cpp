@@ -14,6 +14,7 @@
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/TextLookup.h"
 #include "Torvel/Panel/Motion/NotchAnimation.h"
+#include "Torvel/Platform/SceneGraphChoice.h"
 #include "TorvelCore/AccountUsage/Model/MeterProvider.h"
 #include "TorvelCore/Theme/ThemeFontRole.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -95,6 +96,8 @@ ChromeBridge::ChromeBridge(QObject* parent) : QObject(parent) {
 }
 
 QString ChromeBridge::language() const { return qText(L10n::shared().currentEffectiveLanguage()); }
+
+bool ChromeBridge::shaderEffectsDraw() const { return SceneGraphChoice::shaderEffectsDraw(); }
 
 QColor ChromeBridge::qColor(const ThemeColor& color) {
     return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);

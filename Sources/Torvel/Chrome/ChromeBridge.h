@@ -25,6 +25,9 @@ class ChromeBridge : public QObject {
     // The language the chrome's words are drawn in; every word below takes it, so a change of
     // "appLanguage" re-words every view at once.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    // Whether Qt Quick's shader effects draw: not on the software scene graph, where the chrome's
+    // shadows are drawn from prepared pictures and the live blurs and colour effects are left out.
+    Q_PROPERTY(bool shaderEffectsDraw READ shaderEffectsDraw CONSTANT)
 
 public:
     explicit ChromeBridge(QObject* parent = nullptr);
@@ -54,6 +57,7 @@ public:
     Q_INVOKABLE double roleTracking(const QString& role) const;
 
     QString language() const;
+    bool shaderEffectsDraw() const;
     // A key's text in a language.
     Q_INVOKABLE QString text(const QString& key, const QString& language) const;
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The just-done plate's header: the green capsule, then the zone's title in capitals and its count.
@@ -26,11 +25,12 @@ Item {
             width: 26
             height: 9
             Accessible.ignored: true
-            Effects.DropShadow {
+            CastShadow {
                 // Blurred once and kept: the blur redraws only when its source or look changes.
                 cached: true
                 anchors.fill: capsule
                 source: capsule
+                sourceCornerRadius: height / 2
                 color: Qt.rgba(header.green.r, header.green.g, header.green.b, 0.3825)
                 radius: 5
                 samples: 11

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The light rule along the just-done plate's top edge; it takes no clicks.
@@ -11,7 +10,7 @@ Item {
     height: 2.5
     Accessible.ignored: true
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         anchors.fill: lightRule

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The indicator lamp before a key's caption: lit with a glow, an unlit ring, or nothing at all.
@@ -16,12 +15,13 @@ Item {
     height: 6
     Accessible.ignored: true
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         visible: lamp.kind === "lit"
         anchors.fill: disc
         source: disc
+        sourceCornerRadius: disc.radius
         color: ChromeBridge.keyLampGlow(lamp.color)
         radius: 3
         samples: 7

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The notice above the cards when shown sessions stopped at their usage limit. A click on the
@@ -24,11 +23,12 @@ Item {
 
     implicitHeight: row.implicitHeight + 20
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         anchors.fill: plate
         source: plate
+        sourceCornerRadius: plate.radius
         color: Qt.rgba(0, 0, 0, 0.38)
         radius: 5
         samples: 11

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The glass switch's face when on: the card face washed with the working colour, with the tab key's
@@ -15,11 +14,12 @@ Item {
 
     Accessible.ignored: true
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         anchors.fill: body
         source: body
+        sourceCornerRadius: key.radius
         color: Qt.rgba(0, 0, 0, 0.45)
         radius: 2
         samples: 5

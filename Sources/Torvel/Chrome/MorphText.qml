@@ -41,8 +41,8 @@ Item {
         maximumLineCount: morph.lineLimit
         elide: Text.ElideRight
         opacity: morphState.opacityFor(morph.shownBlur)
-        // The software renderer draws no shader effects: there the text only fades.
-        layer.enabled: morph.shownBlur > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+        // Without shader effects the text only fades.
+        layer.enabled: morph.shownBlur > 0 && ChromeBridge.shaderEffectsDraw
         // The linter of Qt 6.4 does not see a file's ids from inside the effect; the engine does.
         // qmllint disable unqualified
         layer.effect: Effects.FastBlur { radius: morphState.radiusFor(morph.shownBlur) }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The glow line along a needs-you plate's top edge: clear, the needs-you colour, clear, casting
@@ -17,7 +16,7 @@ Item {
 
     readonly property color hue: ChromeBridge.color("needsYou")
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         anchors.fill: bar

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The needs-you lamp of a plate's header: a capsule lit from a warm spot just above its middle,
@@ -15,11 +14,12 @@ Item {
 
     readonly property color hue: ChromeBridge.color("needsYou")
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         anchors.fill: capsule
         source: capsule
+        sourceCornerRadius: height / 2
         color: Qt.rgba(lamp.hue.r, lamp.hue.g, lamp.hue.b, 0.85)
         radius: 5
         samples: 11

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The panel's one tooltip bubble, laid over the panel's content and placed by the centre's anchor.
@@ -55,11 +54,12 @@ Item {
             }
         }
 
-        Effects.DropShadow {
+        CastShadow {
             // Blurred once and kept: the blur redraws only when its source or look changes.
             cached: true
             anchors.fill: face
             source: face
+            sourceCornerRadius: face.radius
             color: Qt.rgba(0, 0, 0, 0.38)
             radius: 5
             samples: 11

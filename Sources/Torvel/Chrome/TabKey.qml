@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // A small raised key tinted with a hue: the selected tab's backing and the glass switch's unlit face.
@@ -14,11 +13,12 @@ Item {
     Accessible.ignored: true
 
     // Behind the key, so the key itself stays drawn where the renderer has no effects.
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         anchors.fill: body
         source: body
+        sourceCornerRadius: key.radius
         color: Qt.rgba(0, 0, 0, 0.45)
         radius: 2
         samples: 5

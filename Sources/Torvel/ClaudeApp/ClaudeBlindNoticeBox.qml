@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Card.Painting
 import Torvel.ClaudeApp
@@ -18,10 +17,11 @@ Item {
 
     implicitHeight: row.implicitHeight + 20
 
-    Effects.DropShadow {
+    CastShadow {
         cached: true
         anchors.fill: plate
         source: plate
+        sourceCornerRadius: plate.radius
         color: Qt.rgba(0, 0, 0, 0.38)
         radius: 5
         samples: 11

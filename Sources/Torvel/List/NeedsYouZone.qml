@@ -208,8 +208,8 @@ Item {
                             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
                             opacity: plateCard.coolingLook.opacity
                             enabled: plateCard.coolingLook.takesPointer
-                            // The software renderer draws no shader effects: there the card only fades.
-                            layer.enabled: plateRow.saturation < 1 && GraphicsInfo.api !== GraphicsInfo.Software
+                            // Without shader effects the card only fades: a grey picture of it would stop its creature.
+                            layer.enabled: plateRow.saturation < 1 && ChromeBridge.shaderEffectsDraw
                             layer.effect: Effects.Desaturate { desaturation: 1 - plateRow.saturation } // qmllint disable unqualified
                             width: plateCard.width
                             controller: zone.controller // qmllint disable unqualified

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.Panel
 import Torvel.UsagePanel
@@ -410,7 +409,7 @@ Item {
         }
         Accessible.ignored: true
 
-        Effects.DropShadow {
+        CastShadow {
             // Blurred once and kept: the blur redraws only when its source or look changes.
             cached: true
             anchors.fill: glowBar
@@ -421,7 +420,7 @@ Item {
             verticalOffset: 5
             readonly property color amber: ChromeBridge.color("needsYou")
         }
-        Effects.DropShadow {
+        CastShadow {
             // Blurred once and kept: the blur redraws only when its source or look changes.
             cached: true
             anchors.fill: glowBar

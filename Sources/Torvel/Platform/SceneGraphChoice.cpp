@@ -6,6 +6,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QString>
 #include <QSurfaceFormat>
 
 #include <cstdlib>
@@ -95,6 +97,13 @@ Choice applyForThisDisplay() {
         ::unsetenv("QSG_RENDER_LOOP");
     }
     return choice;
+}
+
+bool shaderEffectsDraw() {
+    // The adaptation, not the graphics API: Qt keeps naming an RHI API under the software one.
+    const QString adaptation = QQuickWindow::sceneGraphBackend();
+    return adaptation != QLatin1String("software") && adaptation != QLatin1String("softwarecontext") &&
+           adaptation != QLatin1String("openvg");
 }
 
 } // namespace torvel::SceneGraphChoice

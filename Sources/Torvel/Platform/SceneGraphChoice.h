@@ -47,6 +47,11 @@ Choice choose(const Inputs& inputs);
 // applies the choice. Call once, after the application object and before the first Qt Quick window.
 Choice applyForThisDisplay();
 
+// Whether Qt Quick's shader effects (the shadows, glows and blurs of Qt5Compat's effects) draw:
+// not on the software scene graph, whether the choice above or the user picked it. Qt reads the
+// user's QT_QUICK_BACKEND as it makes its first window, so ask once a window stands.
+bool shaderEffectsDraw();
+
 } // namespace SceneGraphChoice
 
 } // namespace torvel

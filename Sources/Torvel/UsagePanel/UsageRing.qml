@@ -1,7 +1,6 @@
 import QtQuick
 import Torvel.UsagePanel
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 import Torvel.UsagePanel
 
@@ -67,11 +66,13 @@ Item {
             }
         }
         // The glow lies under the arc.
-        Effects.DropShadow {
+        CastShadow {
             objectName: "usageRingGlow"
             z: -1
             anchors.fill: arc
             source: arc
+            // Where the glow is drawn from a grab, a new fill is grabbed again.
+            sourceRevision: ring.value.fill ?? 0
             visible: ring.glows
             radius: 3
             samples: 7

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Chrome
 
 // The round tile behind a provider mark: the card face in a thin edge, a faint highlight arc along
@@ -11,10 +10,11 @@ Item {
 
     Accessible.ignored: true
 
-    Effects.DropShadow {
+    CastShadow {
         cached: true
         anchors.fill: disc
         source: disc
+        sourceCornerRadius: disc.radius
         color: Qt.rgba(0, 0, 0, 0.5)
         radius: 1
         samples: 3

@@ -40,6 +40,8 @@ class CardViewHost {
 public:
     CardViewHost(const QString& file, const QVariantMap& properties) {
         view = std::make_unique<QQuickView>();
+        // As in the app: the card's views use the chrome's module.
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         // A file loaded by its address does not import its own module, whose C++ types it uses.
         QQmlComponent importer(view->engine());
         importer.setData("import QtQuick\nimport Torvel.Card\nItem {}", QUrl());

@@ -1,6 +1,6 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Card
+import Torvel.Chrome
 
 // The chevron that opens and closes a card's conversation well; it points up while open and
 // glows in the card's state colour unless the session is at rest.
@@ -48,7 +48,7 @@ Item {
         }
 
         // The near glow, then the far glow around it; both clear at rest.
-        Effects.DropShadow {
+        CastShadow {
             // Blurred once and kept: the blur redraws only when its source or look changes.
             cached: true
             id: nearGlow
@@ -58,11 +58,10 @@ Item {
             radius: 3
             samples: 7
             color: Qt.rgba(disclosure.stateInk.r, disclosure.stateInk.g, disclosure.stateInk.b, 0.75)
-            transparentBorder: true
         }
 
         // Behind the chevron, which stays drawn where the renderer has no effects.
-        Effects.DropShadow {
+        CastShadow {
             // Blurred once and kept: the blur redraws only when its source or look changes.
             cached: true
             objectName: "disclosureGlow"
@@ -73,7 +72,6 @@ Item {
             radius: 6
             samples: 13
             color: Qt.rgba(disclosure.stateInk.r, disclosure.stateInk.g, disclosure.stateInk.b, 0.35)
-            transparentBorder: true
         }
     }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
+import Torvel.Chrome
 
 // A tab's dot: lit with a glow when the tab holds cards, a ring when it holds none, or an empty seat.
 Item {
@@ -13,12 +13,13 @@ Item {
     width: 7
     height: 7
 
-    Effects.DropShadow {
+    CastShadow {
         // Blurred once and kept: the blur redraws only when its source or look changes.
         cached: true
         visible: dot.kind === "lit"
         anchors.fill: disc
         source: disc
+        sourceCornerRadius: disc.radius
         color: Qt.rgba(dot.color.r, dot.color.g, dot.color.b, 0.8)
         radius: 3
         samples: 7

@@ -88,6 +88,8 @@ TEST(DragOverlaysView, liftsOnlyTheDraggedRowAboveItsNeighbours) {
     controller->cardDragChanged("b", "Alpha", false, 10, 170, 10, 130);
     // Two rows as the list draws them, each wrapped in its lift.
     QQmlEngine engine;
+    // As in the app: the lift's shadow comes from the chrome's module.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent rows(&engine);
     rows.setData("import QtQuick\nimport Torvel.List.Drag\n"
                  "Item { width: 300; height: 200; required property SessionListDragController controller\n"
