@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 import Torvel.Chrome
 import Torvel.Card
 import Torvel.Approvals
@@ -131,27 +130,12 @@ Item {
                         radius: 10
                         color: ChromeBridge.color("wellWarm")
                     }
-                    PanelShape {
+                    FootLight {
                         objectName: "approvalFootLight"
                         x: 8
                         y: 50 - 3 - 12
-                        width: 40
-                        height: 12
-                        ShapePath {
-                            strokeWidth: -1
-                            strokeColor: "transparent"
-                            fillGradient: RadialGradient {
-                                centerX: 20; centerY: 6; centerRadius: 20
-                                focalX: 20; focalY: 6
-                                GradientStop {
-                                    position: 0
-                                    color: Qt.rgba(ChromeBridge.color("footLight").r, ChromeBridge.color("footLight").g,
-                                                   ChromeBridge.color("footLight").b, 0.42)
-                                }
-                                GradientStop { position: 1; color: "transparent" }
-                            }
-                            PathSvg { path: ChromeBridge.roundedRectPath(40, 12, 20, 6) }
-                        }
+                        color: Qt.rgba(ChromeBridge.color("footLight").r, ChromeBridge.color("footLight").g,
+                                       ChromeBridge.color("footLight").b, 0.42)
                     }
                     MascotView {
                         objectName: "approvalCreature"

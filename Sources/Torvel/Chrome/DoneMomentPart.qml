@@ -14,26 +14,14 @@ Item {
 
     readonly property color green: ChromeBridge.color("justDone")
 
-    PanelShape {
+    FootLight {
         objectName: "doneFootLight"
         visible: part.kind === "footLight" && part.intensity > 0
-        width: 40
-        height: 12
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 3
         opacity: part.intensity
-        ShapePath {
-            strokeWidth: -1
-            strokeColor: "transparent"
-            fillGradient: RadialGradient {
-                centerX: 20; centerY: 6; centerRadius: 20
-                focalX: 20; focalY: 6
-                GradientStop { position: 0; color: part.green }
-                GradientStop { position: 1; color: "transparent" }
-            }
-            PathSvg { path: ChromeBridge.roundedRectPath(40, 12, 20, 6) }
-        }
+        color: part.green
     }
 
     Rectangle {

@@ -267,6 +267,21 @@ TEST_F(ChromeViews, tooltipBubbleStandsAboveItsAnchorOnlyWhileActive) {
     EXPECT_FALSE(bubble->isVisible());
 }
 
+TEST_F(ChromeViews, theFootLightFadesFromItsCentreToClearTwentyPointsOutOnEveryRenderer) {
+    // Drawn by the software renderer of these tests as by any other: a shape, not a shader effect.
+    ViewHost host(QStringLiteral("Chrome/FootLight.qml"), {{"color", QColor(Qt::white)}}, QSize());
+    ASSERT_EQ(host.root()->width(), 40);
+    ASSERT_EQ(host.root()->height(), 12);
+    const QImage image = host.grab(QStringLiteral("FootLight"));
+    const double ground = qColor(TorvelTheme::panelBottom).red();
+    auto lit = [&](QPoint at) { return (image.pixelColor(at).red() - ground) / (255 - ground); };
+    EXPECT_GT(lit({20, 6}), 0.9) << "full at the centre";
+    EXPECT_NEAR(lit({30, 6}), 0.5, 0.1) << "half 10 points out";
+    EXPECT_LT(lit({38, 6}), 0.15);
+    EXPECT_LT(lit({1, 0}), 0.05) << "the ellipse leaves the corners clear";
+    EXPECT_NEAR(lit({9, 6}), lit({30, 6}), 0.02) << "alike on both sides";
+}
+
 TEST_F(ChromeViews, doneMomentDrawsOnlyTheLightsThatAreOn) {
     ViewHost host(QStringLiteral("Chrome/DoneMomentLayers.qml"), {{"footGlow", 0.22}}, QSize(300, 80));
     EXPECT_TRUE(findItem(host.item("doneFootLayer"), QStringLiteral("doneFootLight"))->isVisible());

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Torvel.Creatures
 import Torvel.Card
 import Torvel.Chrome
@@ -214,26 +213,13 @@ Item {
                         }
                     }
 
-                    Effects.RadialGradient {
+                    FootLight {
                         objectName: "footLight"
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 3
-                        width: 40
-                        height: 12
-                        horizontalRadius: 20
-                        verticalRadius: 6
-                        gradient: Gradient {
-                            GradientStop {
-                                position: 0
-                                color: Qt.rgba(CardParts.token("footLight").r, CardParts.token("footLight").g,
-                                               CardParts.token("footLight").b, card.model.footLightOpacity)
-                            }
-                            GradientStop {
-                                position: 0.5
-                                color: "transparent"
-                            }
-                        }
+                        color: Qt.rgba(CardParts.token("footLight").r, CardParts.token("footLight").g,
+                                       CardParts.token("footLight").b, card.model.footLightOpacity)
                     }
 
                     DoneMomentPart {
