@@ -75,16 +75,32 @@ Item {
                 spacing: 5
                 Repeater {
                     model: strip.dots
-                    delegate: Rectangle {
+                    delegate: Item {
                         id: dot
                         required property var modelData
-                        objectName: "collapsedStripDot"
+                        readonly property color ink: ChromeBridge.color(dot.modelData.colour)
                         width: 6
                         height: 6
-                        radius: 3
-                        color: dot.modelData.filled ? ChromeBridge.color(dot.modelData.colour) : "transparent"
-                        border.width: dot.modelData.filled ? 0 : 1.5
-                        border.color: ChromeBridge.color(dot.modelData.colour)
+                        // A filled dot of a glowing status glows in its colour.
+                        CastShadow {
+                            visible: dot.modelData.filled && dot.modelData.glow
+                            cached: true
+                            anchors.fill: disc
+                            source: disc
+                            sourceCornerRadius: disc.radius
+                            color: Qt.rgba(dot.ink.r, dot.ink.g, dot.ink.b, 0.7)
+                            radius: 3
+                            samples: 7
+                        }
+                        Rectangle {
+                            id: disc
+                            objectName: "collapsedStripDot"
+                            anchors.fill: parent
+                            radius: 3
+                            color: dot.modelData.filled ? dot.ink : "transparent"
+                            border.width: dot.modelData.filled ? 0 : 1.5
+                            border.color: dot.ink
+                        }
                     }
                 }
             }

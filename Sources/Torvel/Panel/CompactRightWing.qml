@@ -32,14 +32,29 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: wing.model.quietHoursLabel
         }
-        Rectangle {
-            objectName: "glanceLight"
+        // The glance light, glowing in its own colour.
+        Item {
             visible: wing.model.glanceCompletionActive
             width: 7
             height: 7
-            radius: 3.5
             anchors.verticalCenter: parent.verticalCenter
-            color: ChromeBridge.color("celebrate")
+            readonly property color celebrate: ChromeBridge.color("celebrate")
+            CastShadow {
+                cached: true
+                anchors.fill: glance
+                source: glance
+                sourceCornerRadius: glance.radius
+                color: Qt.rgba(parent.celebrate.r, parent.celebrate.g, parent.celebrate.b, 0.7)
+                radius: 3
+                samples: 7
+            }
+            Rectangle {
+                id: glance
+                objectName: "glanceLight"
+                anchors.fill: parent
+                radius: 3.5
+                color: parent.celebrate
+            }
         }
         Text {
             objectName: "sessionCount"
