@@ -109,6 +109,13 @@ void PreparedShadow::setSourceCornerRadius(qreal radius) {
     Q_EMIT sourceCornerRadiusChanged();
 }
 
+void PreparedShadow::setDrawsSource(bool draws) {
+    if (withSource == draws) return;
+    withSource = draws;
+    lookChanged();
+    Q_EMIT drawsSourceChanged();
+}
+
 void PreparedShadow::setSourceRevision(const QVariant& value) {
     if (revision == value) return;
     revision = value;
@@ -177,7 +184,7 @@ void PreparedShadow::preparePicture(qreal ratio) {
         clearPicture();
         return;
     }
-    const ShadowPictures::OverSource made = ShadowPictures::overSource(taken.image, blurAt(ratio), shade, offsetAt(ratio));
+    const ShadowPictures::Cast made = ShadowPictures::cast(taken.image, blurAt(ratio), shade, offsetAt(ratio), withSource);
     origin = taken.origin + made.origin;
     update();
     if (made.picture.cacheKey() == picture.cacheKey() && pictureRatio == ratio) return;

@@ -44,6 +44,9 @@ class PreparedShadow : public QQuickItem {
     Q_PROPERTY(qreal sourceCornerRadius READ sourceCornerRadius WRITE setSourceCornerRadius NOTIFY sourceCornerRadiusChanged)
     // Any value that changes with what the source draws, where its size stays.
     Q_PROPERTY(QVariant sourceRevision READ sourceRevision WRITE setSourceRevision NOTIFY sourceRevisionChanged)
+    // Whether a grabbed source is drawn over its shadow, as the effect draws it; off for a shadow
+    // that stands in for a layer effect under an item that draws itself.
+    Q_PROPERTY(bool drawsSource READ drawsSource WRITE setDrawsSource NOTIFY drawsSourceChanged)
 
 public:
     explicit PreparedShadow(QQuickItem* parent = nullptr);
@@ -66,6 +69,8 @@ public:
     void setSourceCornerRadius(qreal radius);
     QVariant sourceRevision() const { return revision; }
     void setSourceRevision(const QVariant& revision);
+    bool drawsSource() const { return withSource; }
+    void setDrawsSource(bool draws);
 
 Q_SIGNALS:
     void sourceChanged();
@@ -77,6 +82,7 @@ Q_SIGNALS:
     void spreadChanged();
     void sourceCornerRadiusChanged();
     void sourceRevisionChanged();
+    void drawsSourceChanged();
     // The picture a shadow cast from this one blurs changed.
     void pictureChanged();
 
@@ -121,6 +127,7 @@ private:
     qreal blurSpread = 0;
     qreal cornerRadius = -1;
     QVariant revision;
+    bool withSource = true;
 
     SourcePicture taken;
     bool grabDue = true;

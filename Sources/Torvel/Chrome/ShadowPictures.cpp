@@ -86,12 +86,12 @@ QImage roundedRectangle(const ShadowNinePatch& patch, const ShadowBlur& blur, co
     return remembered(key, [&] { return tinted(blur.cast(patch.source()), color); });
 }
 
-OverSource overSource(const QImage& source, const ShadowBlur& blur, const QColor& color, QPoint offset) {
+Cast cast(const QImage& source, const ShadowBlur& blur, const QColor& color, QPoint offset, bool withSource) {
     const int reach = blur.reach();
     const QRect sourceRect(0, 0, source.width(), source.height());
     const QRect shadowRect = sourceRect.adjusted(-reach, -reach, reach, reach).translated(offset);
-    const QRect drawn = sourceRect.united(shadowRect);
-    QByteArray key = lookKey('s', blur, color);
+    const QRect drawn = withSource ? sourceRect.united(shadowRect) : shadowRect;
+    QByteArray key = lookKey(withSource ? 's' : 'c', blur, color);
     QDataStream out(&key, QIODevice::Append);
     out << offset << source.size()
         << QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(source.constBits()),
@@ -102,10 +102,10 @@ OverSource overSource(const QImage& source, const ShadowBlur& blur, const QColor
         made.fill(Qt::transparent);
         QPainter painter(&made);
         painter.drawImage(shadowRect.topLeft() - drawn.topLeft(), tinted(blur.cast(alphaOf(source)), color));
-        painter.drawImage(-drawn.topLeft(), source);
+        if (withSource) painter.drawImage(-drawn.topLeft(), source);
         return made;
     });
-    return OverSource{picture, drawn.topLeft()};
+    return Cast{picture, drawn.topLeft()};
 }
 
 } // namespace torvel::ShadowPictures

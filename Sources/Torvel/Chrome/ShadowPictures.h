@@ -17,13 +17,13 @@ namespace ShadowPictures {
 // The nine-patch picture of an opaque rounded rectangle's shadow in `color`.
 QImage roundedRectangle(const ShadowNinePatch& patch, const ShadowBlur& blur, const QColor& color);
 
-// The shadow of `source` in `color`, moved by `offset`, with the source drawn over it at its own
-// place, as the shader effect draws both. `origin` is the picture's top-left corner from the source's.
-struct OverSource {
+// The shadow of `source` in `color`, moved by `offset`; `withSource` draws the source over it at its
+// own place, as the shader effect draws both. `origin` is the picture's top-left corner from the source's.
+struct Cast {
     QImage picture;
     QPoint origin;
 };
-OverSource overSource(const QImage& source, const ShadowBlur& blur, const QColor& color, QPoint offset);
+Cast cast(const QImage& source, const ShadowBlur& blur, const QColor& color, QPoint offset, bool withSource);
 
 } // namespace ShadowPictures
 

@@ -219,13 +219,17 @@ TEST(ShadowPictures, equalLooksShareOnePictureWhateverTheStretchedSize) {
     QImage source(10, 4, QImage::Format_ARGB32_Premultiplied);
     source.fill(qRgba(255, 255, 255, 255));
     const ShadowBlur small{2, 5, 0};
-    const auto cast = ShadowPictures::overSource(source, small, black, QPoint(0, 3));
+    const auto cast = ShadowPictures::cast(source, small, black, QPoint(0, 3), true);
     EXPECT_EQ(cast.origin, QPoint(-2, 0)) << "moved 3 down, the shadow spills 2 pixels left and right and 5 down";
     EXPECT_EQ(cast.picture.size(), QSize(14, 4 + 5));
     EXPECT_EQ(cast.picture.pixel(2 + 5, 1), qRgba(255, 255, 255, 255)) << "the source lies over its shadow";
     EXPECT_GT(qAlpha(cast.picture.pixel(2 + 5, 5)), 100) << "its shadow under it";
     EXPECT_LT(qAlpha(cast.picture.pixel(2 + 5, 8)), qAlpha(cast.picture.pixel(2 + 5, 5)));
-    EXPECT_EQ(ShadowPictures::overSource(source, small, black, QPoint(0, 3)).picture.cacheKey(), cast.picture.cacheKey());
+    EXPECT_EQ(ShadowPictures::cast(source, small, black, QPoint(0, 3), true).picture.cacheKey(), cast.picture.cacheKey());
+    const auto alone = ShadowPictures::cast(source, small, black, QPoint(0, 3), false);
+    EXPECT_EQ(alone.origin, QPoint(-2, 1)) << "the shadow alone";
+    EXPECT_EQ(alone.picture.size(), QSize(14, 8));
+    EXPECT_EQ(qAlpha(alone.picture.pixel(2 + 5, 4)), qAlpha(cast.picture.pixel(2 + 5, 5)));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ Item {
     z: lift.style.z
 
     // Without shader effects the lifted row casts its shadow from a grab of it taken as it lifts,
-    // which carries the row's own opacity.
+    // which carries the row's own opacity; the row draws itself over it.
     Loader {
         active: lift.style.shadowOpacity > 0 && !ChromeBridge.shaderEffectsDraw
         y: holder.y
@@ -24,6 +24,7 @@ Item {
         // qmllint disable unqualified
         sourceComponent: CastShadow {
             source: holder
+            drawsSource: false
             verticalOffset: lift.style.shadowOffsetY
             radius: lift.style.shadowRadius
             samples: 13
