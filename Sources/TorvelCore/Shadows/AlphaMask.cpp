@@ -8,7 +8,7 @@ namespace torvel {
 
 namespace {
 
-// Sub-pixels per side that an edge pixel's coverage is counted on.
+// Sub-pixels per side that a corner pixel's coverage is counted on.
 constexpr int grid = 8;
 
 bool insideRoundedRectangle(double x, double y, double left, double top, double right, double bottom,
@@ -44,6 +44,15 @@ AlphaMask AlphaMask::roundedRectangle(int maskWidth, int maskHeight, double left
     const int toY = std::min(mask.height, static_cast<int>(std::ceil(bottom)));
     for (int y = fromY; y < toY; ++y) {
         for (int x = fromX; x < toX; ++x) {
+            const bool byCorner = (x < left + radius || x + 1 > right - radius) && (y < top + radius || y + 1 > bottom - radius);
+            float& cover =
+                mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)];
+            if (!byCorner) {
+                // Away from the corners only the straight edges cut the pixel.
+                cover = static_cast<float>((std::min<double>(x + 1, right) - std::max<double>(x, left)) *
+                                           (std::min<double>(y + 1, bottom) - std::max<double>(y, top)));
+                continue;
+            }
             int covered = 0;
             for (int sy = 0; sy < grid; ++sy) {
                 for (int sx = 0; sx < grid; ++sx) {
@@ -52,8 +61,7 @@ AlphaMask AlphaMask::roundedRectangle(int maskWidth, int maskHeight, double left
                     if (insideRoundedRectangle(px, py, left, top, right, bottom, radius)) ++covered;
                 }
             }
-            mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)] =
-                static_cast<float>(covered) / (grid * grid);
+            cover = static_cast<float>(covered) / (grid * grid);
         }
     }
     return mask;
