@@ -85,6 +85,32 @@ Item {
         easing.type: Easing.Bezier
     }
 
+    // The plate's shadow is cast by a bare twin of it: cast from the plate itself, every frame of a
+    // creature on it would draw the whole plate again for the effect.
+    Rectangle {
+        id: plateShape
+        visible: false
+        x: plate.x
+        y: plate.y
+        width: plate.width
+        height: plate.height
+        radius: plate.radius
+        color: plate.color
+    }
+
+    CastShadow {
+        objectName: "needsYouPlateShadow"
+        // Blurred once and kept: the blur redraws only when its source or look changes.
+        cached: true
+        anchors.fill: plateShape
+        source: plateShape
+        sourceCornerRadius: plateShape.radius
+        color: Qt.rgba(0, 0, 0, 0.5)
+        radius: 8
+        samples: 17
+        verticalOffset: 3
+    }
+
     Rectangle {
         id: plate
         objectName: "needsYouPlate"
