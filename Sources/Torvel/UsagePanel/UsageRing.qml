@@ -71,8 +71,9 @@ Item {
             z: -1
             anchors.fill: arc
             source: arc
-            // Where the glow is drawn from a grab, a new fill is grabbed again.
-            sourceRevision: ring.value.fill ?? 0
+            // Where the glow is drawn from a grab, the arc is grabbed again at a new fill and as it
+            // comes back from being clipped away (a grab of it then holds nothing).
+            sourceRevision: [ring.value.fill ?? 0, arc.clippedAway]
             visible: ring.glows
             radius: 3
             samples: 7
