@@ -1,6 +1,6 @@
 #include "Torvel/Chrome/PreparedShadow.h"
 
-#include "Torvel/Chrome/ShadowPictures.h"
+#include "Torvel/Chrome/Shadows/ShadowPictures.h"
 #include "Torvel/Platform/SceneGraphChoice.h"
 
 #include <QQuickWindow>

@@ -2,11 +2,11 @@
 
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"
-#include "TorvelCore/Installer/ConfigInstaller+Cline.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Cline.h"
 #include "TorvelCore/Installer/ConfigInstaller+CommandLine.h"
 #include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
-#include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Kimi.h"
 #include "TorvelCore/Installer/HookId.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/JSONMinimalEditor.h"

@@ -7,12 +7,12 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
-#include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
-#include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
-#include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+ZCode.h"
 
 namespace torvel::ConfigInstaller {
 

@@ -2,7 +2,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+Switches.h"
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
-#include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+ZCode.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"

@@ -2,7 +2,7 @@
 
 #include "Support/EventLoop.h"
 
-#include "Torvel/Chrome/ShadowPictures.h"
+#include "Torvel/Chrome/Shadows/ShadowPictures.h"
 #include "TorvelCore/Shadows/AlphaMask.h"
 #include "TorvelCore/Shadows/ShadowBlur.h"
 #include "TorvelCore/Shadows/ShadowNinePatch.h"

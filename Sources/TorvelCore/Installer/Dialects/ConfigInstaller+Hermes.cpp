@@ -1,8 +1,8 @@
-#include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Hermes.h"
 
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+CommandLine.h"
-#include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/InstallerFiles.h"
 #include "TorvelCore/Installer/YAMLNode.h"
 #include "TorvelCore/Text/Text.h"

@@ -1,4 +1,4 @@
-#include "TorvelCore/Installer/ConfigInstaller+Cline.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Cline.h"
 
 #include "TorvelCore/Installer/ConfigInstaller+CreatedPaths.h"
 #include "TorvelCore/Installer/InstallerFiles.h"

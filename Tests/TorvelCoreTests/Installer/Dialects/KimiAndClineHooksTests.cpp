@@ -1,7 +1,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
-#include "TorvelCore/Installer/ConfigInstaller+Cline.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Cline.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
-#include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Kimi.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 

@@ -1,4 +1,4 @@
-#include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+TraeCli.h"
 
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+CommandLine.h"

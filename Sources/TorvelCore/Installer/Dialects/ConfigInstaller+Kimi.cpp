@@ -1,4 +1,4 @@
-#include "TorvelCore/Installer/ConfigInstaller+Kimi.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Kimi.h"
 
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/HookId.h"

@@ -1,4 +1,4 @@
-#include "TorvelCore/Installer/ConfigInstaller+TraeCli.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+TraeCli.h"
 #include "TorvelCore/Installer/YAMLNode.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 

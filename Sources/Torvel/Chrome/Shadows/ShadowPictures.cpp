@@ -1,4 +1,4 @@
-#include "Torvel/Chrome/ShadowPictures.h"
+#include "Torvel/Chrome/Shadows/ShadowPictures.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

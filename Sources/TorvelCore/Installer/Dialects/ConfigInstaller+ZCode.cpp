@@ -1,4 +1,4 @@
-#include "TorvelCore/Installer/ConfigInstaller+ZCode.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+ZCode.h"
 
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeHooks.h"

@@ -1,6 +1,6 @@
 #include "TorvelCore/Installer/ConfigInstaller+AgentTable.h"
 #include "TorvelCore/Installer/ConfigInstaller+CustomAgents.h"
-#include "TorvelCore/Installer/ConfigInstaller+Hermes.h"
+#include "TorvelCore/Installer/Dialects/ConfigInstaller+Hermes.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
 #include "TorvelCore/Text/Text.h"
