@@ -24,14 +24,6 @@ namespace {
 using Kind = CodexHookTrustState::Kind;
 using FailureKind = CodexHookTrustFailure::Kind;
 
-std::string replacingAll(std::string text, const std::string& what, const std::string& with) {
-    if (what.empty()) return text;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
-    }
-    return text;
-}
-
 // "pre_tool_use:0:0": the key's last three pieces; the path before them never reaches the log.
 std::string shortKey(const std::string& key) {
     const std::vector<std::string> pieces = Text::split(key, ':', true);
@@ -48,7 +40,7 @@ std::string failureDetail(const CodexHookTrustFailure& failure) {
     case FailureKind::notConfirmed: return "notConfirmed; the write went to codex unconfirmed";
     case FailureKind::refused: break;
     }
-    const std::string message = replacingAll(failure.message, TorvelHome::current().path, "~");
+    const std::string message = Text::replacingAll(failure.message, TorvelHome::current().path, "~");
     return "codex refused " + failure.method + " (code " + std::to_string(failure.code) + ": " + message + "); " +
            (failure.method == "config/batchWrite" ? "codex refused the write" : "nothing written");
 }

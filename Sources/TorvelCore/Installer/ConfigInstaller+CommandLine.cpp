@@ -23,15 +23,6 @@ std::string collapsedWhiteSpace(std::string_view text) {
     return out;
 }
 
-std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
 } // namespace
 
 std::string bridgeHookCommand(std::string_view source, std::string_view bridge) {
@@ -61,7 +52,7 @@ std::string normalizeTraecliCommandForCompare(std::string_view command, std::str
     rest = Text::trimmedSpacesAndTabs(rest);
     if (executable.starts_with("~/")) executable = std::string(homeDir) + "/" + executable.substr(2);
     if (executable.starts_with(std::string(homeDir) + "/")) {
-        while (Text::contains(executable, "//")) executable = replacingAll(executable, "//", "/");
+        while (Text::contains(executable, "//")) executable = Text::replacingAll(executable, "//", "/");
     }
     if (rest.empty()) return executable;
     return executable + " " + collapsedWhiteSpace(rest);

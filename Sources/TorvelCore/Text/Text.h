@@ -50,6 +50,9 @@ std::string nfc(std::string_view text);
 // Splitting and joining on a single byte separator.
 std::vector<std::string> split(std::string_view text, char separator, bool omitEmpty);
 std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+// Every occurrence of `from`, left to right and never inside a replacement; an empty `from`
+// changes nothing.
+std::string replacingAll(std::string_view text, std::string_view from, std::string_view to);
 
 inline bool contains(std::string_view text, std::string_view needle) {
     return text.find(needle) != std::string_view::npos;

@@ -3,6 +3,7 @@
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Text/Text.h"
 
 
 namespace torvel::PreviewTranscripts {
@@ -17,18 +18,11 @@ std::optional<std::string> textMember(const JSON& object, const char* key) {
     return found->get<std::string>();
 }
 
-std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 } // namespace
 
 Conversation readRecentFromFactoryTranscript(const std::string& path) {
     Conversation result{std::nullopt, ClaudeTranscriptRows::readRecentFromTranscript(path).second};
-    const std::optional<Bytes> settings = FileContents::read(replacingAll(path, ".jsonl", ".settings.json"), settingsLimitBytes);
+    const std::optional<Bytes> settings = FileContents::read(Text::replacingAll(path, ".jsonl", ".settings.json"), settingsLimitBytes);
     if (!settings) return result;
     const std::optional<JSON> json = JSONReading::parse(asStringView(*settings));
     if (json && json->is_object()) result.first = textMember(*json, "model");

@@ -5,6 +5,7 @@
 #include "TorvelCore/Support/AtomicFile.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/TorvelHome.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <cstdio>
 
@@ -13,22 +14,11 @@ namespace torvel::StatusLineDisplayFile {
 namespace {
 
 // Built by appending: GCC 12 misreads an in-place replace here as an overflowing move.
-std::string replacingAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string result;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-        result.append(text.substr(start, at - start)).append(to);
-        start = at + from.size();
-    }
-    result.append(text.substr(start));
-    return result;
-}
-
 // The bytes the bridge will accept: the app's wording when its parser takes it, else the fallback.
 Bytes displayBytes(const UserDefaults& defaults, const Texts& texts) {
     const StatusLineUsageLine::Display wanted{
         defaults.boolForKey(showsUsedKey) ? UsageDisplayValue::used : UsageDisplayValue::remaining, texts.five,
-        texts.week, replacingAll(texts.compactLeft, "%1$@", "%@")};
+        texts.week, Text::replacingAll(texts.compactLeft, "%1$@", "%@")};
     const std::optional<StatusLineUsageLine::Display> accepted = StatusLineUsageLine::Display::parse(wanted.encoded());
     return (accepted ? *accepted : StatusLineUsageLine::Display::fallback()).encoded();
 }

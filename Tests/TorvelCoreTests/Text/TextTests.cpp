@@ -90,3 +90,21 @@ TEST(Text, normalisesAndLowerCasesEachScalarAsICUDoes) {
         ASSERT_EQ(Text::lowercased(text), icuLowercased(text)) << std::hex << static_cast<int>(c);
     }
 }
+
+TEST(Text, replacesEveryOccurrenceLeftToRightNeverInsideAReplacement) {
+    const struct {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* expected;
+    } cases[] = {
+        {"a\r\nb\r\n", "\r\n", "\n", "a\nb\n"},
+        {"aaa", "a", "aa", "aaaaaa"},    // a replacement holding `from` is not looked into again
+        {"abab", "ab", "", ""},
+        {"aaaa", "aa", "b", "bb"},
+        {"none here", "x", "y", "none here"},
+        {"kept", "", "y", "kept"},       // an empty `from` changes nothing
+        {"", "a", "b", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text::replacingAll(c.text, c.from, c.to), c.expected) << c.text << " / " << c.from;
+}

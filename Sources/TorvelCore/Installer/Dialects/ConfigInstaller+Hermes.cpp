@@ -17,15 +17,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
 std::size_t indentation(std::string_view line) {
     std::size_t count = 0;
     while (count < line.size() && line[count] == ' ') ++count;
@@ -39,7 +30,7 @@ bool isBlankOrComment(const std::string& line) {
 
 Lines managedEntry(std::size_t indent, const CLIConfig& cli, const InstallerHost& host) {
     const std::string pad(indent, ' ');
-    return {pad + "- command: '" + replacingAll(hermesInjectedCommand(cli, host), "'", "''") + "'", pad + "  timeout: 5"};
+    return {pad + "- command: '" + Text::replacingAll(hermesInjectedCommand(cli, host), "'", "''") + "'", pad + "  timeout: 5"};
 }
 
 std::string hooksKey(const CLIConfig& cli) { return cli.configKey.empty() ? std::string("hooks") : cli.configKey; }
@@ -116,7 +107,7 @@ bool isOurHermesInjectedCommand(std::string_view command, const CLIConfig& cli, 
 }
 
 std::optional<std::string> mergeHermesHooks(std::string_view text, const CLIConfig& cli, const InstallerHost& host) {
-    Lines lines = withoutOurEntries(Text::split(replacingAll(std::string(text), "\r\n", "\n"), '\n', false), cli, host);
+    Lines lines = withoutOurEntries(Text::split(Text::replacingAll(std::string(text), "\r\n", "\n"), '\n', false), cli, host);
     static const std::regex emptyValue(R"(^(\s*[A-Za-z_]+):\s*(\[\s*\]|null|~)?\s*(#.*)?$)");
     std::optional<std::size_t> hooks = hooksLine(lines, hooksKey(cli));
     if (!hooks) {
@@ -162,7 +153,7 @@ std::optional<std::string> mergeHermesHooks(std::string_view text, const CLIConf
 }
 
 std::string removeManagedHermesHooks(std::string_view text, const CLIConfig& cli, const InstallerHost& host) {
-    const Lines original = Text::split(replacingAll(std::string(text), "\r\n", "\n"), '\n', false);
+    const Lines original = Text::split(Text::replacingAll(std::string(text), "\r\n", "\n"), '\n', false);
     Lines lines = withoutOurEntries(original, cli, host);
     if (lines.size() == original.size()) return std::string(text);
     // Event keys left without entries go, and a `hooks:` left empty goes with the blank line before it.
@@ -198,7 +189,7 @@ bool installHermesHooks(const CLIConfig& cli, const InstallerHost& host) {
 bool isHermesHooksInstalled(const CLIConfig& cli, const InstallerHost& host) {
     const std::optional<std::string> text = InstallerFiles::readText(cli.fullPath(host.homeDir));
     if (!text) return false;
-    const std::string normalized = replacingAll(*text, "\r\n", "\n");
+    const std::string normalized = Text::replacingAll(*text, "\r\n", "\n");
     return removeManagedHermesHooks(normalized, cli, host) != normalized;
 }
 

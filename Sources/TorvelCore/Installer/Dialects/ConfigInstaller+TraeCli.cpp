@@ -15,17 +15,8 @@ namespace {
 
 constexpr std::string_view traecliSource = "traecli";
 
-std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
 std::vector<std::string> lineFeedLines(std::string_view text) {
-    return Text::split(replacingAll(std::string(text), "\r\n", "\n"), '\n', false);
+    return Text::split(Text::replacingAll(std::string(text), "\r\n", "\n"), '\n', false);
 }
 
 std::size_t indentation(std::string_view line) {
@@ -70,9 +61,9 @@ std::optional<std::size_t> ourItemCount(std::string_view text, std::string_view 
 
 std::string parseYAMLScalar(std::string_view raw) {
     const std::string text = Text::trimmedSpacesAndTabs(raw);
-    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') return replacingAll(text.substr(1, text.size() - 2), "''", "'");
+    if (text.size() > 1 && text.front() == '\'' && text.back() == '\'') return Text::replacingAll(text.substr(1, text.size() - 2), "''", "'");
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-        return replacingAll(replacingAll(text.substr(1, text.size() - 2), "\\\\", "\\"), "\\\"", "\"");
+        return Text::replacingAll(Text::replacingAll(text.substr(1, text.size() - 2), "\\\\", "\\"), "\\\"", "\"");
     }
     return text;
 }
@@ -91,7 +82,7 @@ std::string renderManagedTraecliHooksText(std::string_view source, const Install
     for (const CLIConfig::Event& event : events) timeout = std::max(timeout, event.timeout);
     if (events.empty()) timeout = 5;
     std::vector<std::string> lines{"  - type: command",
-                                   "    command: '" + replacingAll(bridgeHookCommand(source, bridgeCommand(host)), "'", "''") + "'",
+                                   "    command: '" + Text::replacingAll(bridgeHookCommand(source, bridgeCommand(host)), "'", "''") + "'",
                                    "    timeout: '" + std::to_string(timeout) + "s'", "    matchers:"};
     for (const CLIConfig::Event& event : events) lines.push_back("      - event: " + event.name);
     return Text::join(lines, "\n");
@@ -157,7 +148,7 @@ std::optional<std::string> trySurgicalMergeTraecliHooks(std::string_view text, s
 std::string removeManagedTraecliHooks(std::string_view text, std::string_view source, const InstallerHost& host) {
     if (Text::isBlank(text)) return std::string(text);
     const std::string removed = removeManagedTraecliHooksLegacy(text, source, host);
-    if (removed == replacingAll(std::string(text), "\r\n", "\n")) return std::string(text);
+    if (removed == Text::replacingAll(std::string(text), "\r\n", "\n")) return std::string(text);
     // The removal must leave a document that still parses and holds nothing of ours.
     const std::optional<std::size_t> remaining = ourItemCount(removed, source, host);
     if (remaining && *remaining == 0) return removed;
@@ -179,7 +170,7 @@ bool installTraecliHooks(const InstallerHost& host) {
 bool isTraecliHooksInstalled(const InstallerHost& host) {
     const std::optional<std::string> text = InstallerFiles::readText(traecliConfigPath(host));
     if (!text) return false;
-    const std::string normalized = replacingAll(*text, "\r\n", "\n");
+    const std::string normalized = Text::replacingAll(*text, "\r\n", "\n");
     return removeManagedTraecliHooks(normalized, traecliSource, host) != normalized;
 }
 
