@@ -5,7 +5,8 @@ import Torvel.SettingsUI
 Text {
     objectName: "settingsFootnote"
     visible: text.length > 0
-    height: visible ? implicitHeight : 0
+    // Reset while shown, so the height follows the wrapped text without a binding reading it.
+    height: visible ? undefined : 0
     wrapMode: Text.Wrap
     textFormat: Text.PlainText
     font.pixelSize: 11
