@@ -1,3 +1,4 @@
+#include "Support/QmlWarningGate.h"
 #include "TorvelTests/Codex/CodexStandInProcess.h"
 
 #include <QApplication>
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     qputenv("LANG", "C.UTF-8");
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    torvel::testing::failTestsOnQmlWarnings();
     return RUN_ALL_TESTS();
 }

@@ -252,7 +252,12 @@ void AppStateDerivedState::settleDeferredDerivedRefresh() {
 }
 
 const AppStateDerivedState& AppStateDerivedState::settledDerived() const {
-    if (derivedRefreshDeferredValue) const_cast<AppStateDerivedState*>(this)->settleDeferredDerivedRefresh();
+    if (!derivedRefreshDeferredValue) return *this;
+    auto* self = const_cast<AppStateDerivedState*>(this);
+    const bool outer = !self->derivedRefreshForARead;
+    self->derivedRefreshForARead = true;
+    self->settleDeferredDerivedRefresh();
+    if (outer) self->derivedRefreshForARead = false;
     return *this;
 }
 

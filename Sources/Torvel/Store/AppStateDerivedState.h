@@ -53,6 +53,9 @@ public:
         deferDerivedRefresh();
     }
     bool derivedRefreshDeferred() const { return derivedRefreshDeferredValue; }
+    // True while a read of a derived value runs the owed refresh: whoever hears its news then is
+    // inside that read (often a view's binding) and must not answer it at once.
+    bool derivedRefreshRunsForARead() const { return derivedRefreshForARead; }
     void settleDeferredDerivedRefresh();
     std::int64_t derivedStateRefreshCount() const { return settledDerived().derivedStateRefreshCountValue; }
     AgentActivity status() const { return settledDerived().summaryStatus; }
@@ -145,6 +148,7 @@ private:
 
     bool derivedRefreshDeferredValue = false;
     bool derivedRefreshQueued = false;
+    bool derivedRefreshForARead = false;
     std::int64_t derivedStateRefreshCountValue = 0;
     std::int64_t witnessSessionCountSeen = -1;
     AgentActivity summaryStatus = AgentActivity::idle;

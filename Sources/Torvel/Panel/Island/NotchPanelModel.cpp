@@ -227,9 +227,10 @@ void NotchPanelModel::announce() {
 }
 
 // A hook event owes the store's derived refresh until the end of its event-loop turn; reading the
-// island now would run that refresh for every event of a burst. The island follows once, after it.
+// island now would run that refresh for every event of a burst. The island follows once, after it,
+// and after a refresh that one of its own bindings ran by reading the store.
 void NotchPanelModel::followStore() {
-    if (!appState.derivedRefreshDeferred()) {
+    if (!appState.derivedRefreshDeferred() && !appState.derivedRefreshRunsForARead()) {
         refresh();
         return;
     }

@@ -284,6 +284,21 @@ TEST_F(NotchPanelViewTest, theIslandsOwnChangeWhileTheStoreOwesARefreshRedrawsWi
     EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 3));
 }
 
+// A view's report (here the ask's height) redraws the island while a hook event still owes the
+// store's refresh. The bindings that then read the store run that refresh; its news reach the
+// island after the read, not inside the binding that read it.
+TEST_F(NotchPanelViewTest, aViewsReportWhileTheStoreOwesARefreshRedrawsWithoutABindingLoop) {
+    card("s1", AgentActivity::needsInput);
+    store.setSurface(IslandSurface::approvalCard("s1"));
+    host();
+    settle();
+    fixture.addCard("s2").status = AgentActivity::working;
+    store.deferDerivedRefresh();
+    model->reportBriefHeight(180, 1);
+    settle();
+    EXPECT_EQ(store.activeSessionCount(), 2);
+}
+
 TEST_F(NotchPanelViewTest, theOpenPanelIsTheGradientSheetWithTheSurfacesSlot) {
     card("s1", AgentActivity::working);
     host();
