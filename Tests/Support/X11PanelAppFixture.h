@@ -2,10 +2,13 @@
 
 #include "Support/AppHome.h"
 #include "Support/DesktopProgram.h"
+#include "Support/QmlWarningGate.h"
 #include "Support/WaitFor.h"
 #include "Support/X11AppRun.h"
 #include "Support/X11DisplayFixture.h"
 #include "TorvelCore/Settings/UserDefaults.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -38,6 +42,11 @@ protected:
 
     void TearDown() override {
         app.reset();
+        // The app's views are held to the view tests' rule: no warning of the QML engine.
+        std::istringstream lines(appLog());
+        for (std::string line; std::getline(lines, line);) {
+            if (isQmlWarning(nullptr, QString::fromStdString(line))) ADD_FAILURE() << "the app printed: " << line;
+        }
         windowManager.reset();
         X11DisplayFixture::TearDown();
     }
