@@ -262,6 +262,10 @@ QString ChromeBridge::meterProviderIcon(const QString& provider) const {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
+QString ChromeBridge::openSheetPath(double width, double height, double notchHeight) const {
+    return svgPath(NotchPanelShape::openSheet(notchHeight).path(QRectF(0, 0, width, height)));
+}
+
 QString ChromeBridge::notchPanelPath(double width, double height, double topExtension, double bottomRadius,
                                      double minHeight) const {
     return svgPath(NotchPanelShape{topExtension, bottomRadius, minHeight}.path(QRectF(0, 0, width, height)));

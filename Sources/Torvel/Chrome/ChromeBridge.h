@@ -106,6 +106,8 @@ public:
     Q_INVOKABLE QString roundedRectPath(double width, double height, double radiusX, double radiusY) const;
     Q_INVOKABLE QString innerBorderPath(double width, double height, double radius, double lineWidth) const;
     // The island's outline in a w × h box (its top edge reaching `topExtension` beyond the sides).
+    // The open panel's sheet, `width` by `height`.
+    Q_INVOKABLE QString openSheetPath(double width, double height, double notchHeight) const;
     Q_INVOKABLE QString notchPanelPath(double width, double height, double topExtension, double bottomRadius,
                                        double minHeight) const;
 

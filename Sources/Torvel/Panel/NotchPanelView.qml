@@ -84,6 +84,8 @@ Item {
         y: root.model.curtainOffset
         opacity: root.model.curtainOpacity
         clip: true
+        onHeightChanged: root.model.reportIslandHeight(height)
+        Component.onCompleted: root.model.reportIslandHeight(height)
         transform: Scale {
             origin.x: island.width / 2
             origin.y: 0
@@ -106,8 +108,8 @@ Item {
                 strokeWidth: -1
                 fillColor: "black"
                 PathSvg {
-                    path: ChromeBridge.notchPanelPath(island.width - (root.expanded ? 4 : 0), island.height - (root.expanded ? 2 : 0),
-                                                      root.expanded ? 14 : 3, root.expanded ? 24 : 12, root.model.notchHeight)
+                    path: root.expanded ? ChromeBridge.openSheetPath(island.width - 4, island.height - 2, root.model.notchHeight)
+                                        : ChromeBridge.notchPanelPath(island.width, island.height, 3, 12, root.model.notchHeight)
                 }
             }
             x: root.expanded ? 2 : 0
@@ -128,7 +130,7 @@ Item {
                     GradientStop { position: 0; color: ChromeBridge.color("panelTop") }
                     GradientStop { position: 1; color: ChromeBridge.color("panelBottom") }
                 }
-                PathSvg { path: ChromeBridge.notchPanelPath(island.width, island.height, 14, 24, root.model.notchHeight) }
+                PathSvg { path: ChromeBridge.openSheetPath(island.width, island.height, root.model.notchHeight) }
             }
         }
 

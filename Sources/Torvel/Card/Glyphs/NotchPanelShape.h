@@ -13,6 +13,9 @@ struct NotchPanelShape {
     double minHeight = 0;
 
     QPainterPath path(const QRectF& rect) const;
+
+    // The open panel's gradient sheet under a notch (or top band) `notchHeight` tall.
+    static NotchPanelShape openSheet(double notchHeight) { return {14, 24, notchHeight}; }
 };
 
 // A horizontal line through the middle of its frame, stroked as a divider.

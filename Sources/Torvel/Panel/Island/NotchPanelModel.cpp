@@ -722,6 +722,12 @@ void NotchPanelModel::reportTooltipBubble(const QRectF& frame) {
     Q_EMIT tooltipBubbleChanged();
 }
 
+void NotchPanelModel::reportIslandHeight(double height) {
+    if (height == islandHeightValue) return;
+    islandHeightValue = height;
+    Q_EMIT islandHeightChanged();
+}
+
 void NotchPanelModel::reportBriefHeight(double height, double displayScale) {
     if (const std::optional<double> rounded = NotchPanelMetrics::reportedBriefHeight(height, displayScale, briefNatural)) {
         briefNatural = *rounded;

@@ -249,6 +249,10 @@ public:
     // closed island's window shape takes it in meanwhile.
     Q_INVOKABLE void reportTooltipBubble(const QRectF& frame);
     const std::optional<QRectF>& tooltipBubble() const { return tooltipBubbleValue; }
+    // The island's drawn height: the open panel's window shape follows it where nothing blends
+    // the window's transparent pixels.
+    Q_INVOKABLE void reportIslandHeight(double height);
+    double islandHeight() const { return islandHeightValue; }
     // The question card's draft and focus changes for its prompt. `answers` maps question positions
     // in decimal to the chosen answers.
     Q_INVOKABLE void questionDraftChanged(const QString& promptId, const QString& text, const QVariantMap& answers,
@@ -262,6 +266,7 @@ Q_SIGNALS:
     void changed();
     void curtainChanged();
     void tooltipBubbleChanged();
+    void islandHeightChanged();
 
 private:
     void observeSettings();
@@ -321,6 +326,7 @@ private:
     int curtainMs = 0;
     double briefNatural = std::numeric_limits<double>::max();
     std::optional<QRectF> tooltipBubbleValue;
+    double islandHeightValue = 0;
     std::optional<std::string> shownTool;
     std::optional<std::string> shownDescription;
     std::optional<std::string> lastDisplayedKey;

@@ -63,6 +63,11 @@ double NotchHostingView::islandWidth() const {
     return current ? current->islandWidth() : parameters.notchW;
 }
 
+double NotchHostingView::islandHeight() const {
+    const NotchPanelModel* current = model();
+    return current ? current->islandHeight() : 0;
+}
+
 std::optional<QRectF> NotchHostingView::tooltipBubble() const {
     const NotchPanelModel* current = model();
     return current ? current->tooltipBubble() : std::nullopt;
@@ -95,6 +100,7 @@ void NotchHostingView::build() {
     }
     connect(model.get(), &NotchPanelModel::changed, this, &NotchHostingView::islandChanged);
     connect(model.get(), &NotchPanelModel::tooltipBubbleChanged, this, &NotchHostingView::islandChanged);
+    connect(model.get(), &NotchPanelModel::islandHeightChanged, this, &NotchHostingView::islandChanged);
     model.release()->setParent(item.data());
     // The view belongs to this host, not to the engine's garbage collector.
     QQmlEngine::setObjectOwnership(item.data(), QQmlEngine::CppOwnership);

@@ -50,6 +50,8 @@ public:
     double islandWidth() const;
     // Where the root draws its tooltip bubble, in window coordinates; none while it draws none.
     std::optional<QRectF> tooltipBubble() const;
+    // The island's drawn height; 0 while no root is built.
+    double islandHeight() const;
 
 Q_SIGNALS:
     // The island's size or shape may have changed.

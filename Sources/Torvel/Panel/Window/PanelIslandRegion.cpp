@@ -1,5 +1,6 @@
 #include "Torvel/Panel/Window/PanelIslandRegion.h"
 
+#include "Torvel/Card/Glyphs/NotchPanelShape.h"
 #include "Torvel/Chrome/Tooltips/PanelTooltipOverlay.h"
 
 #include <algorithm>
@@ -27,13 +28,28 @@ QRegion rounded(const QRect& rect, int radius) {
     return region;
 }
 
+QRegion bubble(const QRect& whole, const std::optional<QRectF>& tooltipBubble) {
+    if (!tooltipBubble || tooltipBubble->isEmpty()) return {};
+    const auto corner = static_cast<int>(std::ceil(PanelTooltipOverlay::cornerRadius));
+    return rounded(covering(*tooltipBubble).intersected(whole), corner);
+}
+
+// The sheet as it is drawn, centred at the top; the whole window until its height is known.
+QRegion openSheet(const QRect& whole, double islandWidth, double islandHeight, double notchHeight) {
+    if (!(islandWidth > 0) || !(islandHeight > 0)) return QRegion(whole);
+    const double width = std::min(islandWidth, static_cast<double>(whole.width()));
+    const QRectF frame((whole.width() - width) / 2, 0, width, std::min(islandHeight, static_cast<double>(whole.height())));
+    const QPainterPath outline = NotchPanelShape::openSheet(notchHeight).path(frame);
+    return QRegion(outline.toFillPolygon().toPolygon(), Qt::WindingFill).intersected(covering(frame));
+}
+
 } // namespace
 
 QRegion of(QSize window, double islandWidth, double notchHeight, bool open, bool hiddenByRule,
-           const std::optional<QRectF>& tooltipBubble) {
+           const std::optional<QRectF>& tooltipBubble, double islandHeight) {
     if (hiddenByRule || window.isEmpty()) return {};
     const QRect whole(QPoint(0, 0), window);
-    if (open) return QRegion(whole);
+    if (open) return openSheet(whole, islandWidth, islandHeight, notchHeight) + bubble(whole, tooltipBubble);
     if (!(islandWidth > 0) || !(notchHeight > 0)) return {};
     const double width = std::min(islandWidth, static_cast<double>(window.width()));
     const QRect pillRect = covering(QRectF((window.width() - width) / 2, 0, width, notchHeight)).intersected(whole);
@@ -45,11 +61,7 @@ QRegion of(QSize window, double islandWidth, double notchHeight, bool open, bool
     region += QRect(pillRect.x() + radius, 0, pillRect.width() - 2 * radius, height);
     region += QRegion(pillRect.x(), 0, 2 * radius, height, QRegion::Ellipse);
     region += QRegion(pillRect.right() + 1 - 2 * radius, 0, 2 * radius, height, QRegion::Ellipse);
-    if (tooltipBubble && !tooltipBubble->isEmpty()) {
-        const auto corner = static_cast<int>(std::ceil(PanelTooltipOverlay::cornerRadius));
-        region += rounded(covering(*tooltipBubble).intersected(whole), corner);
-    }
-    return region;
+    return region + bubble(whole, tooltipBubble);
 }
 
 } // namespace torvel::PanelIslandRegion

@@ -218,7 +218,7 @@ void PanelWindowController::updateIslandRegion() {
     const NotchPanelViewParameters& root = state.hostingView->rootView();
     const QRegion region = PanelIslandRegion::of(state.panel->size(), state.hostingView->islandWidth(), root.notchHeight,
                                                  state.appState.surface().isOpen(), state.panel->hiddenByRule(),
-                                                 state.hostingView->tooltipBubble());
+                                                 state.hostingView->tooltipBubble(), state.hostingView->islandHeight());
     if (state.islandRegion == region) return;
     state.islandRegion = region;
     platform().setIslandRegion(*state.panel, region);

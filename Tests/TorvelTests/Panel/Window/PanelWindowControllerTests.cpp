@@ -126,8 +126,13 @@ TEST_F(PanelWindowControllerTest, showsTheClosedIslandAtTheTopCentreAndOnlyTheIs
     // Only an island with sessions opens.
     setCards(1, false);
     store.setSurface(IslandSurface::sessionList());
-    EXPECT_EQ(platform->islands.back(), QRegion(QRect(QPoint(0, 0), panel.size()))) << "the open panel takes clicks";
     EXPECT_TRUE(root->findChild<QQuickItem*>("openPanel")->isVisible());
+    // The open panel takes clicks where its sheet is drawn, as the sheet grows.
+    const QQuickItem* island = root->findChild<QQuickItem*>("island");
+    const auto sheet = [&] { return island->mapRectToScene(QRectF(0, 0, island->width(), island->height())).toRect(); };
+    EXPECT_TRUE(runEventLoopUntil([&] { return platform->islands.back().boundingRect() == sheet(); }, 3));
+    EXPECT_GT(sheet().height(), 100);
+    EXPECT_TRUE(platform->islands.back().contains(sheet().center()));
 }
 
 // The closed island's window is cut to its pill, and a tooltip bubble stands under the pill: it
@@ -659,6 +664,25 @@ TEST(PanelWindowIslandRegion, takesInATooltipBubbleOnlyWhileTheIslandIsClosedAnd
     EXPECT_EQ(PanelIslandRegion::of(window, 200, 25, true, false, bubble), QRegion(QRect(0, 0, 620, 875))) << "open";
     EXPECT_EQ(PanelIslandRegion::of(window, 200, 25, false, true, bubble), QRegion()) << "hidden by rule";
     EXPECT_EQ(PanelIslandRegion::of(window, 200, 25, false, false, QRectF()), closed) << "an empty bubble";
+}
+
+// Where nothing blends the window's transparent pixels, the open window is cut to what is drawn:
+// an ask's short sheet leaves the rest of the window to the windows below.
+TEST(PanelWindowIslandRegion, theOpenPanelIsItsSheetOnceItsHeightIsKnown) {
+    const QSize window(620, 420);
+    const QRegion sheet = PanelIslandRegion::of(window, 600, 25, true, false, std::nullopt, 170.4);
+    EXPECT_EQ(sheet.boundingRect(), QRect(10, 0, 600, 170)) << "centred, to the nearest pixel";
+    EXPECT_TRUE(sheet.contains(QPoint(10, 0)) && sheet.contains(QPoint(609, 0))) << "square along the top";
+    EXPECT_TRUE(sheet.contains(QPoint(10, 100)) && sheet.contains(QPoint(300, 168))) << "the sides and the foot";
+    EXPECT_FALSE(sheet.contains(QPoint(11, 169)) || sheet.contains(QPoint(608, 169))) << "round below";
+    EXPECT_FALSE(sheet.contains(QPoint(300, 200))) << "nothing under the sheet";
+
+    const QRectF bubble(500, 160, 100, 30);
+    EXPECT_TRUE(PanelIslandRegion::of(window, 600, 25, true, false, bubble, 170.4).contains(QPoint(550, 185)))
+        << "a tooltip below the sheet joins it";
+    EXPECT_EQ(PanelIslandRegion::of(window, 600, 25, true, false, std::nullopt, 900).boundingRect(), QRect(10, 0, 600, 420))
+        << "never beyond the window";
+    EXPECT_EQ(PanelIslandRegion::of(window, 600, 25, true, true, bubble, 170), QRegion()) << "hidden by rule";
 }
 
 TEST(PanelPlatform, theQtOnlyPlatformReportsWhatItCannotKnow) {
