@@ -5,6 +5,7 @@
 #include "Torvel/Approvals/ToolDetailViewLines.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
+#include "Torvel/HotKeys/KeyNames.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/L10nPanelStrings.h"
 #include "Torvel/L10n/LocalizedCase.h"
@@ -26,9 +27,9 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-std::optional<std::string> hint(ShortcutAction action) {
+std::optional<std::string> hint(ShortcutAction action, const KeyNames& names) {
     if (!ShortcutActions::isEnabledByItsOwnSwitch(action)) return std::nullopt;
-    return ShortcutActions::binding(action).displayString();
+    return ShortcutActions::binding(action).displayString(names);
 }
 
 QString roleName(ApprovalKey::Role role) {
@@ -198,8 +199,9 @@ void ApprovalCardModel::refresh() {
     const std::optional<std::string> ruleLine =
         AlwaysAllowRuleLine::line(permission->allowsPersistentApproval, permission->alwaysAllowRule, text);
     alwaysRule = qs(ruleLine.value_or(""));
-    const ApprovalCardRules::KeyHints hints{hint(ShortcutAction::deny), hint(ShortcutAction::approve),
-                                            hint(ShortcutAction::approveAlways)};
+    const KeyNames& names = KeyNames::of(language);
+    const ApprovalCardRules::KeyHints hints{hint(ShortcutAction::deny, names), hint(ShortcutAction::approve, names),
+                                            hint(ShortcutAction::approveAlways, names)};
     for (const ApprovalKey& key : ApprovalCardRules::keyRow(permission->allowsPersistentApproval, hints)) {
         QVariantMap entry;
         const std::string label = text(key.labelKey);

@@ -1,5 +1,7 @@
 #include "Torvel/HotKeys/ShortcutBinding.h"
 
+#include "Torvel/HotKeys/KeyNames.h"
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -20,15 +22,17 @@ constexpr std::array<std::pair<std::uint16_t, std::string_view>, 60> keyNames{{
     {111, "F12"}, {118, "F4"}, {120, "F2"}, {122, "F1"},
 }};
 
+constexpr std::uint16_t spaceKeyCode = 49;
+
 } // namespace
 
-std::string ShortcutBinding::displayString() const {
+std::string ShortcutBinding::displayString(const KeyNames& names) const {
     std::string text;
-    if (modifiers & control) text += "Ctrl+";
-    if (modifiers & option) text += "Alt+";
-    if (modifiers & shift) text += "Shift+";
-    if (modifiers & command) text += "Super+";
-    return text + keyCodeToString(keyCode);
+    for (const auto& [flag, name] : {std::pair{control, names.control}, std::pair{option, names.alt},
+                                     std::pair{shift, names.shift}, std::pair{command, names.super}}) {
+        if (modifiers & flag) (text += name) += '+';
+    }
+    return text + (keyCode == spaceKeyCode ? std::string(names.space) : keyCodeToString(keyCode));
 }
 
 std::string ShortcutBinding::keyCodeToString(std::uint16_t keyCode) {

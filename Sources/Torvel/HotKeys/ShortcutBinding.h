@@ -5,6 +5,8 @@
 
 namespace torvel {
 
+struct KeyNames;
+
 // A hot-key combination: a virtual key code and the device-independent modifier flags.
 struct ShortcutBinding {
     // The modifier flags as the event system reports them.
@@ -18,9 +20,10 @@ struct ShortcutBinding {
     std::uint16_t keyCode = 0;
     std::uint32_t modifiers = 0;
 
-    // The modifiers as Linux names them, in the order Ctrl, Alt, Shift, Super, then the key's name:
-    // "Ctrl+Alt+I". Every place that shows a shortcut takes its text from here.
-    std::string displayString() const;
+    // The modifiers as Linux names them in the given language, in the order Ctrl, Alt, Shift, Super,
+    // then the key's name: "Ctrl+Alt+I", "Strg+Alt+I". Every place that shows a shortcut takes its
+    // text from here.
+    std::string displayString(const KeyNames& names) const;
 
     // The name of a key code ("A", "1", "=", "Space", "F5"); "?" for a key without one.
     static std::string keyCodeToString(std::uint16_t keyCode);

@@ -1,5 +1,6 @@
 #include "Torvel/L10n/L10n.h"
 
+#include "Torvel/HotKeys/KeyNames.h"
 #include "Torvel/SettingsUI/LinuxWording.h"
 #include "TorvelCore/Panel/PanelFormat.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -8,6 +9,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 
 namespace torvel {
@@ -37,8 +39,9 @@ L10n::Table tableOf(std::span<const L10n::Entry> entries, const L10n::Table* bas
     return table;
 }
 
-// One language's table: its own pairs (German's over English) and then the Linux wording.
-L10n::Table buildTable(const LanguageList& list) {
+// One language's table: its own pairs (German's over English), then the Linux wording, with the
+// keys it names spelled as the language names them; `spelled` keeps those texts.
+L10n::Table buildTable(const LanguageList& list, std::deque<std::string>& spelled) {
     L10n::Table table;
     if (list.code == "de") {
         // German falls back per key within its own table, so it starts as a copy of English.
@@ -48,6 +51,12 @@ L10n::Table buildTable(const LanguageList& list) {
         table = tableOf(list.entries(), nullptr);
     }
     for (const LinuxWording::Entry& entry : LinuxWording::entries(list.code)) table.insert_or_assign(entry.key, entry.text);
+    const KeyNames& keys = KeyNames::of(list.code);
+    for (auto& [key, text] : table) {
+        if (text.find('{') == std::string_view::npos) continue;
+        std::string written = keys.spelledOut(text);
+        if (written != text) text = spelled.emplace_back(std::move(written));
+    }
     return table;
 }
 
@@ -55,6 +64,7 @@ L10n::Table buildTable(const LanguageList& list) {
 struct LazyTable {
     std::once_flag built;
     L10n::Table table;
+    std::deque<std::string> spelled;
 };
 
 const L10n::Table* tableFor(std::string_view language) {
@@ -63,7 +73,7 @@ const L10n::Table* tableFor(std::string_view language) {
     for (std::size_t index = 0; index < lists.size(); ++index) {
         if (lists[index].code != language) continue;
         LazyTable& lazy = tables[index];
-        std::call_once(lazy.built, [&] { lazy.table = buildTable(lists[index]); });
+        std::call_once(lazy.built, [&] { lazy.table = buildTable(lists[index], lazy.spelled); });
         return &lazy.table;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "Torvel/Panel/TipsCardSections.h"
 
+#include "Torvel/HotKeys/KeyNames.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/L10n/LocalizedCase.h"
@@ -78,10 +79,11 @@ QVariantList shortcutItems(const std::vector<TipsContent::Shortcut>& shortcuts) 
 
 std::vector<TipsContent::Shortcut> liveShortcuts() {
     const L10n& l10n = L10n::shared();
+    const KeyNames& names = KeyNames::of(l10n.currentEffectiveLanguage());
     std::vector<TipsContent::Shortcut> shortcuts;
     for (ShortcutAction action : ShortcutActions::allCases) {
         if (!ShortcutActions::isEnabledByItsOwnSwitch(action)) continue;
-        shortcuts.push_back({ShortcutActions::binding(action).displayString(), l10n[ShortcutActions::labelKey(action)]});
+        shortcuts.push_back({ShortcutActions::binding(action).displayString(names), l10n[ShortcutActions::labelKey(action)]});
     }
     return shortcuts;
 }

@@ -1,6 +1,7 @@
 #include "Torvel/SettingsUI/ShortcutRowsModel.h"
 
 #include "Torvel/HotKeys/KeyDownMonitor.h"
+#include "Torvel/HotKeys/KeyNames.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/SettingsWindowController.h"
 #include "TorvelCore/SettingsUI/HotKeyRecorderRules.h"
@@ -43,6 +44,7 @@ std::optional<ShortcutAction> ShortcutRowsModel::conflict(ShortcutAction action)
 }
 
 QVariantList ShortcutRowsModel::rows() const {
+    const KeyNames& names = KeyNames::of(l10n ? l10n->currentEffectiveLanguage() : std::string(L10n::english));
     QVariantList list;
     for (const ShortcutAction action : actions) {
         const std::string descriptionKey = ShortcutActions::labelKey(action) + "_desc";
@@ -59,7 +61,7 @@ QVariantList ShortcutRowsModel::rows() const {
             {QStringLiteral("conflict"),
              other ? QString::fromStdString(localized("shortcut_conflict") + " " + localized(ShortcutActions::labelKey(*other))) : QString()},
             {QStringLiteral("state"), state},
-            {QStringLiteral("keycap"), QString::fromStdString(ShortcutActions::binding(action).displayString())},
+            {QStringLiteral("keycap"), QString::fromStdString(ShortcutActions::binding(action).displayString(names))},
         });
     }
     return list;

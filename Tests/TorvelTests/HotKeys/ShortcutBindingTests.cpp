@@ -1,3 +1,4 @@
+#include "Torvel/HotKeys/KeyNames.h"
 #include "Torvel/HotKeys/ShortcutAction.h"
 #include "Torvel/HotKeys/ShortcutBinding.h"
 #include "Support/TemporarySettings.h"
@@ -6,6 +7,10 @@
 
 using namespace torvel;
 using torvel::testing::TemporarySettings;
+
+namespace {
+const KeyNames& english = KeyNames::of("en");
+}
 
 TEST(ShortcutBinding, defaultsGiveEachActionItsKeyAndSwitch) {
     TemporarySettings settings;
@@ -22,7 +27,7 @@ TEST(ShortcutBinding, defaultsGiveEachActionItsKeyAndSwitch) {
     };
     ASSERT_EQ(cases.size(), ShortcutActions::allCases.size());
     for (const Case& c : cases) {
-        EXPECT_EQ(ShortcutActions::binding(c.action).displayString(), c.display) << ShortcutActions::rawValue(c.action);
+        EXPECT_EQ(ShortcutActions::binding(c.action).displayString(english), c.display) << ShortcutActions::rawValue(c.action);
         EXPECT_EQ(ShortcutActions::isEnabledByItsOwnSwitch(c.action), c.enabled) << ShortcutActions::rawValue(c.action);
     }
     EXPECT_TRUE(settings.stored().empty());
@@ -34,13 +39,13 @@ TEST(ShortcutBinding, storedValuesOverrideTheDefaults) {
     settings.defaults->set(true, "shortcut_skipQuestion_enabled");
     EXPECT_FALSE(ShortcutActions::isEnabledByItsOwnSwitch(ShortcutAction::togglePanel));
     EXPECT_TRUE(ShortcutActions::isEnabledByItsOwnSwitch(ShortcutAction::skipQuestion));
-    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::skipQuestion).displayString(), "Shift+Super+A");
+    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::skipQuestion).displayString(english), "Shift+Super+A");
 
     // A recorded key alone keeps the default modifiers, and the other way round.
     settings.defaults->set(45, "shortcut_approve_keyCode");
     settings.defaults->set(ShortcutBinding::command, "shortcut_deny_modifiers");
-    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::approve).displayString(), "Ctrl+Alt+N");
-    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::deny).displayString(), "Super+N");
+    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::approve).displayString(english), "Ctrl+Alt+N");
+    EXPECT_EQ(ShortcutActions::binding(ShortcutAction::deny).displayString(english), "Super+N");
 
     ShortcutActions::setBinding(ShortcutAction::jumpToTerminal, 122, ShortcutBinding::control | ShortcutBinding::shift);
     ShortcutActions::setEnabled(ShortcutAction::jumpToNextNeedsYou, true);
@@ -112,7 +117,20 @@ TEST(ShortcutBinding, displayStringNamesTheModifiersAsLinuxDoesInOneOrder) {
         {{34, B::control | 0x0101 | 0x10000}, "Ctrl+I"},
         {{122, 0}, "F1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.binding.displayString(), c.display) << c.display;
+    for (const Case& c : cases) EXPECT_EQ(c.binding.displayString(english), c.display) << c.display;
+}
+
+TEST(ShortcutBinding, displayStringNamesTheKeysAsEachLanguageDoes) {
+    using B = ShortcutBinding;
+    const B everything{49, B::command | B::shift | B::option | B::control};
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"en", "Ctrl+Alt+Shift+Super+Space"},     {"de", "Strg+Alt+Umschalt+Super+Leertaste"},
+        {"fr", "Ctrl+Alt+Maj+Super+Espace"},      {"es", "Ctrl+Alt+Mayús+Super+Espacio"},
+        {"tr", "Ctrl+Alt+Shift+Super+Boşluk"},    {"ja", "Ctrl+Alt+Shift+Super+スペース"},
+        {"no-such-language", "Ctrl+Alt+Shift+Super+Space"},
+    };
+    for (const auto& [language, display] : cases) EXPECT_EQ(everything.displayString(KeyNames::of(language)), display) << language;
+    EXPECT_EQ(B({34, B::control | B::option}).displayString(KeyNames::of("de")), "Strg+Alt+I");
 }
 
 TEST(ShortcutBinding, carbonModifiersMapEachFlagAndIgnoreOthers) {

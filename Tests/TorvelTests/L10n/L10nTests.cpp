@@ -1,3 +1,4 @@
+#include "Torvel/HotKeys/KeyNames.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/LinuxWording.h"
 #include "TorvelCore/Settings/SettingsStore.h"
@@ -87,8 +88,43 @@ TEST(L10n, tablesAreNineWithoutRepeatedKeysAndGermanStartsFromEnglish) {
         const std::string_view expected = platform != LinuxWording::entries("de").end() ? platform->text
                                           : own == L10n::germanEntries().end()      ? entry.text
                                                                                     : own->text;
-        EXPECT_EQ(german.at(entry.key), expected);
+        EXPECT_EQ(german.at(entry.key), KeyNames::of("de").spelledOut(expected));
     }
+}
+
+// A key is named one way in each language: the sentences, hints and tips take the language's
+// names, as the key caps do.
+TEST(L10n, everyTableNamesTheKeysAsItsLanguageDoes) {
+    for (const std::string_view language : L10n::languageCodes()) {
+        const KeyNames& names = KeyNames::of(language);
+        for (const auto& [key, text] : L10n::strings().at(language)) {
+            for (const char* token : {"{ctrl}", "{alt}", "{shift}", "{super}", "{esc}", "{space}"})
+                EXPECT_EQ(text.find(token), std::string_view::npos) << language << " " << key;
+            if (names.control != "Ctrl") {
+                EXPECT_EQ(text.find("Ctrl"), std::string_view::npos) << language << " " << key;
+            }
+            if (names.escape != "Esc") {
+                EXPECT_EQ(text.find("Esc"), std::string_view::npos) << language << " " << key;
+            }
+        }
+        const std::string modifierClick = std::string(names.control) + "-";
+        for (const char* key : {"tab_click_combines_desc", "tab_help_only", "tab_help_combine", "tips_tabs_only"})
+            EXPECT_NE(L10n::text(key, language).find(modifierClick), std::string::npos) << language << " " << key;
+        const std::string hint = L10n::text("shortcut_recording_hint", language);
+        for (const std::string_view name : {names.control, names.alt, names.super, names.escape})
+            EXPECT_NE(hint.find(name), std::string::npos) << language << ": " << hint;
+    }
+    EXPECT_EQ(L10n::text("tab_click_combines_desc", "de"), "Strg-Klick zeigt nur einen Tab.");
+    EXPECT_EQ(L10n::text("shortcut_recording_hint", "fr"), "Requiert Ctrl, Alt ou Super. Échap annule.");
+}
+
+TEST(KeyNames, spelledOutReplacesOnlyTheKeyTokens) {
+    const KeyNames& german = KeyNames::of("de");
+    EXPECT_EQ(german.spelledOut("{ctrl}+{alt}+{shift}+{super}, {esc}, {space}"),
+              "Strg+Alt+Umschalt+Super, Esc, Leertaste");
+    EXPECT_EQ(german.spelledOut("{name} {ctrl"), "{name} {ctrl");
+    EXPECT_EQ(german.spelledOut(""), "");
+    EXPECT_EQ(KeyNames::of("xx").control, "Ctrl") << "an unknown language names them as English does";
 }
 
 TEST(L10n, tablesAreBuiltOnceAndReadSafelyFromManyThreads) {

@@ -137,7 +137,11 @@ TEST(LinuxWording, replacesOtherPlatformTextsInEveryLanguage) {
     EXPECT_EQ(L10n::text("shortcut_recording_hint", "en"), "Needs Ctrl, Alt or Super. Esc cancels.");
     EXPECT_EQ(L10n::text("tab_click_combines_desc", "en"), "Ctrl-click shows only one tab.");
     EXPECT_EQ(L10n::text("hide_when_no_session_desc", "en"), "It also puts a Skerrow icon in the system tray.");
-    EXPECT_EQ(L10n::text("quiet_while_focus_needs_access", "de"), "Dieser Computer bietet keinen Fokus zum Lesen, der Ton bleibt an.");
+    EXPECT_EQ(L10n::text("quiet_while_focus_needs_access", "de"),
+              "Dieser Computer hat keinen Fokus, den Skerrow lesen könnte, daher bleibt der Ton an.");
+    EXPECT_EQ(L10n::text("notch_height_mode_desc", "de"),
+              "Dieser Bildschirm hat keine Notch: „Automatisch“ folgt ebenfalls der oberen Leiste des Desktops und "
+              "nimmt ohne sie eine Standardhöhe.");
 }
 
 // The jump failures a user meets on this platform name its own places, in the card's language.
