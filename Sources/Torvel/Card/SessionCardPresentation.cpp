@@ -57,6 +57,17 @@ ApprovalRow approvalRow(const CardApproval& approval, const TextLookup& string) 
     row.queueLabel = L10n::format(string("approval_queue_label"), {std::to_string(approval.position()),
                                                                    std::to_string(approval.queueLength),
                                                                    approval.toolName});
+    // Where the tool's name falls in the label is the language's choice, so the label is filled
+    // once more with a mark in its place and cut there.
+    constexpr std::string_view mark = "\x1F";
+    const std::string marked = L10n::format(string("approval_queue_label"), {std::to_string(approval.position()),
+                                                                             std::to_string(approval.queueLength),
+                                                                             std::string(mark)});
+    std::size_t cut = marked.find(mark);
+    if (cut == std::string::npos) cut = marked.size();
+    while (cut > 0 && marked[cut - 1] == ' ') --cut;
+    row.queueLabelLead = marked.substr(0, cut);
+    row.queueLabelTool = row.queueLabel.substr(std::min(cut, row.queueLabel.size()));
     row.queueLabelSpoken = approval.foldedChild ? string("child_ask_label") + ", " + row.queueLabel : row.queueLabel;
     row.alwaysRule = AlwaysAllowRuleLine::line(approval.allowsPersistentApproval, approval.alwaysAllowRule, string);
     row.alwaysSpoken = AlwaysAllowRuleLine::spokenKey(string("always"), row.alwaysRule);

@@ -64,6 +64,11 @@ struct Placement {
 struct ApprovalRow {
     CardApproval approval;
     std::string queueLabel;
+    // The queue label in two runs, as the row draws it: the place in the queue, which gives way
+    // when the keys leave too little room, and from the space before the tool's name to the end,
+    // which stays whole.
+    std::string queueLabelLead;
+    std::string queueLabelTool;
     std::string queueLabelSpoken;  // with the sub-task note of a folded child
     std::optional<ApprovalInlineSummary> summary;  // its first line only
     // The tool's full input, as the details row shows it once opened: at most six lines each.

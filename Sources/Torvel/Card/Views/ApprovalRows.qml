@@ -29,17 +29,46 @@ ColumnLayout {
             Accessible.ignored: true
         }
 
-        Text {
+        // The label in two runs: where the keys leave too little room, the place in the queue gives
+        // way and the tool's name stays whole; only a name wider than all the room is cut.
+        Item {
+            id: queueLabel
             objectName: "approvalQueueLabel"
+            readonly property string text: rows.model.approvalQueueLabel
+            readonly property real toolWidth: Math.min(queueTool.implicitWidth, width)
             Layout.fillWidth: true
             Layout.minimumWidth: 8
-            text: rows.model.approvalQueueLabel
-            textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.65)
-            font: CardParts.systemFont(rows.model.baseSize, "medium")
-            maximumLineCount: 1
-            elide: Text.ElideRight
+            implicitWidth: queueLead.implicitWidth + queueTool.implicitWidth
+            implicitHeight: queueTool.implicitHeight
+            Accessible.role: Accessible.StaticText
             Accessible.name: rows.model.approvalQueueLabelSpoken
+
+            Text {
+                id: queueLead
+                objectName: "approvalQueueLead"
+                width: Math.min(implicitWidth, Math.max(0, queueLabel.width - queueLabel.toolWidth))
+                text: rows.model.approvalQueueLead
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.65)
+                font: CardParts.systemFont(rows.model.baseSize, "medium")
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+
+            Text {
+                id: queueTool
+                objectName: "approvalQueueTool"
+                x: queueLead.width
+                width: queueLabel.toolWidth
+                text: rows.model.approvalQueueTool
+                textFormat: Text.PlainText
+                color: queueLead.color
+                font: queueLead.font
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
         }
 
         InlineActionButton {

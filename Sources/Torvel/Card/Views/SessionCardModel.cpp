@@ -687,6 +687,8 @@ void SessionCardModel::refresh() {
 
     const auto& row = p.approval;
     approvalQueueLabel = row ? qString(row->queueLabel) : QString();
+    approvalQueueLead = row ? qString(row->queueLabelLead) : QString();
+    approvalQueueTool = row ? qString(row->queueLabelTool) : QString();
     approvalQueueLabelSpoken = row ? qString(row->queueLabelSpoken) : QString();
     approvalFoldedChild = row && row->approval.foldedChild;
     approvalHead = row && row->approval.head();

@@ -93,6 +93,8 @@ class SessionCardModel : public QObject {
     Q_PROPERTY(QVariantList chips MEMBER chips NOTIFY changed)
 
     Q_PROPERTY(QString approvalQueueLabel MEMBER approvalQueueLabel NOTIFY changed)
+    Q_PROPERTY(QString approvalQueueLead MEMBER approvalQueueLead NOTIFY changed)
+    Q_PROPERTY(QString approvalQueueTool MEMBER approvalQueueTool NOTIFY changed)
     Q_PROPERTY(QString approvalQueueLabelSpoken MEMBER approvalQueueLabelSpoken NOTIFY changed)
     Q_PROPERTY(bool approvalFoldedChild MEMBER approvalFoldedChild NOTIFY changed)
     Q_PROPERTY(bool approvalHead MEMBER approvalHead NOTIFY changed)
@@ -386,6 +388,8 @@ private:
     QVariantMap shownRows;
     QVariantList chips;
     QString approvalQueueLabel;
+    QString approvalQueueLead;
+    QString approvalQueueTool;
     QString approvalQueueLabelSpoken;
     bool approvalFoldedChild = false;
     bool approvalHead = false;
