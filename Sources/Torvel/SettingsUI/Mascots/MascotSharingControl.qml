@@ -42,6 +42,10 @@ Column {
                 objectName: "mascotSharingSegment_" + segment.index
                 width: row.width / Math.max(1, segments.titles.length)
                 text: segment.modelData
+                // A small segmented control: four equal parts, each title whole in the small face.
+                font.pixelSize: 11
+                leftPadding: 4
+                rightPadding: 4
                 // The row, not the button, decides what shows selected.
                 checkable: false
                 checked: segment.index === segments.shownIndex
