@@ -13,6 +13,8 @@ ComboBox {
     textRole: "label"
     valueRole: "value"
     implicitContentWidthPolicy: ComboBox.WidestText
+    // One greyed because this computer has nothing behind it takes no focus either.
+    focusPolicy: picker.enabled ? Qt.StrongFocus : Qt.NoFocus
     currentIndex: picker.selectedIndex
     onModelChanged: currentIndex = Qt.binding(() => picker.selectedIndex)
 }

@@ -70,8 +70,9 @@ Item {
         }
     }
 
-    Switch {
+    SettingsSwitch {
         id: toggle
+        objectName: "settingsToggleSwitch"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         checked: row.available && (row.key.length > 0 ? bound.value === true : row.isOn)

@@ -11,7 +11,9 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFont>
+#include <QImage>
 #include <QQuickItem>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -392,12 +394,15 @@ TEST(SettingsPageLinuxRows, rowsWithoutASourceAreGreyedOffAndSayWhy) {
         EXPECT_EQ(row->isEnabled(), item.works) << item.row;
         // The row's switch, or its picker's level (Off is the first).
         std::optional<bool> shownOn;
+        QQuickItem* control = nullptr;
         for (QQuickItem* child : row->findChildren<QQuickItem*>()) {
             if (shownOn) break;
             if (child->property("checked").isValid() && child->property("checkable").toBool()) {
                 shownOn = child->property("checked").toBool();
+                control = child;
             } else if (child->property("currentIndex").isValid() && child->property("displayText").isValid()) {
                 shownOn = child->property("currentIndex").toInt() > 0;
+                control = child;
             }
         }
         ASSERT_TRUE(shownOn) << item.row << " has no switch or picker";
@@ -405,6 +410,17 @@ TEST(SettingsPageLinuxRows, rowsWithoutASourceAreGreyedOffAndSayWhy) {
         if (item.sentence) {
             EXPECT_TRUE(showing(host.root(), QString::fromUtf8(item.sentence))) << item.sentence;
         }
+        // A control that cannot act takes no focus and is drawn unlike a live one in the same state.
+        EXPECT_EQ(control->property("activeFocusOnTab").toBool(), item.works) << item.row;
+        control->forceActiveFocus();
+        EXPECT_EQ(control->hasActiveFocus(), item.works) << item.row;
+        if (item.works) continue;
+        const QRect box = control->mapRectToScene(QRectF(0, 0, control->width(), control->height())).toAlignedRect();
+        const QImage greyed = host.grab(QStringLiteral("linux-row-greyed-%1").arg(QLatin1String(item.key))).copy(box);
+        row->setEnabled(true);
+        host.settle();
+        const QImage live = host.grab(QStringLiteral("linux-row-live-%1").arg(QLatin1String(item.key))).copy(box);
+        EXPECT_NE(greyed, live) << item.row << " draws its control as a live one";
     }
 }
 
