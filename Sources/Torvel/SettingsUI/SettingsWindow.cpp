@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QTimer>
@@ -44,12 +46,28 @@ SettingsSearch::AgentNames agentNames() {
     return names;
 }
 
+// Whether a key the window's views left unused closes the window: Ctrl+W always, Esc unless a text
+// field holds the focus. An open menu or picker takes its Esc before the window sees it.
+bool closesWindow(const QKeyEvent& key, const QQuickItem* focused) {
+    if (key.key() == Qt::Key_W && key.modifiers() == Qt::ControlModifier) return true;
+    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier) return false;
+    return !focused || !(focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit"));
+}
+
 // Closing the window hands it back to the controller instead of hiding it.
 class SettingsQuickView final : public QQuickView {
 public:
     SettingsQuickView(QQmlEngine* engine, std::function<void()> closing) : QQuickView(engine, nullptr), onClosing(std::move(closing)) {}
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QQuickView::keyPressEvent(event);
+        if (event->isAccepted() || !closesWindow(*event, activeFocusItem())) return;
+        event->accept();
+        // Once this key's delivery has unwound, as the title bar's close would come.
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Close && onClosing) {
             const auto closing = onClosing;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QQuickItem>
 #include <QQuickView>
 
 #include <filesystem>
@@ -131,6 +135,68 @@ TEST_F(SettingsViewFixture, theWindowOpensOnceSizedFromTheScreenAndTellsWaitersA
     EXPECT_EQ(window.shell()->searchText(), "");
     window.window()->close();
     ASSERT_TRUE(testing::runEventLoopUntil([&] { return !window.isOpen(); }));
+}
+
+// Keys as the desktop hands them to the window: an open list's Esc is taken by its shortcut,
+// and what the window's views leave unused reaches the window itself.
+void press(QQuickView* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointer<QQuickView> held(window);
+    QTest::keyPress(window, key, modifiers);
+    // A key that closed the window has no window left to release over.
+    if (held && held->isVisible()) QTest::keyRelease(window, key, modifiers);
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+}
+
+TEST_F(SettingsViewFixture, ctrlWClosesTheWindowAndEscToo_unlessAFieldOrAMenuHoldsIt) {
+    SettingsWindow window;
+    const auto open = [&] {
+        window.show();
+        EXPECT_TRUE(testing::runEventLoopUntil([&] { return window.isOpen() && window.window()->isExposed(); }));
+        return window.window();
+    };
+    const auto closed = [&] { return testing::runEventLoopUntil([&] { return !window.isOpen(); }); };
+    const auto item = [](QQuickView* view, const char* name) { return view->rootObject()->findChild<QQuickItem*>(name); };
+
+    // Esc in the search field leaves the window open (the field keeps what was typed); Ctrl+W there closes it.
+    QQuickView* view = open();
+    QQuickItem* search = item(view, "settingsSearchField");
+    ASSERT_NE(search, nullptr);
+    search->forceActiveFocus();
+    ASSERT_TRUE(search->hasActiveFocus());
+    press(view, Qt::Key_Escape);
+    EXPECT_TRUE(window.isOpen());
+    press(view, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(closed());
+
+    // Esc with no field holding the focus closes it.
+    view = open();
+    view->contentItem()->forceActiveFocus();
+    press(view, Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+
+    // Esc with a picker's list open closes only the list; the next Esc closes the window.
+    view = open();
+    QQuickItem* picker = item(view, "languagePicker");
+    ASSERT_NE(picker, nullptr);
+    QObject* list = picker->property("popup").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(view, Qt::LeftButton, {}, picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint());
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return list->property("opened").toBool(); }));
+    press(view, Qt::Key_Escape);
+    EXPECT_TRUE(testing::runEventLoopUntil([&] { return !list->property("visible").toBool(); }));
+    EXPECT_TRUE(window.isOpen());
+    press(view, Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+
+    // Other keys and other modifiers leave it open.
+    view = open();
+    view->contentItem()->forceActiveFocus();
+    press(view, Qt::Key_W);
+    press(view, Qt::Key_Escape, Qt::ShiftModifier);
+    press(view, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window.isOpen());
+    view->close();
+    EXPECT_TRUE(closed());
 }
 
 TEST_F(SettingsViewFixture, aLanguageSwitchRelabelsTheOpenPageInPlace) {
