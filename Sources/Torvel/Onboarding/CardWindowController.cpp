@@ -1,5 +1,9 @@
 #include "Torvel/Onboarding/CardWindowController.h"
 
+#include "Torvel/Panel/Screens/PanelScreen.h"
+#include "Torvel/Panel/Screens/ScreenDetector.h"
+#include "Torvel/Platform/X11/X11FrameExtents.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -8,29 +12,29 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
-#include <cmath>
+#include <vector>
 
 namespace torvel {
-
-int CardWindowController::cappedHeight(double wanted, std::optional<QRect> availableGeometry) {
-    const int cap = availableGeometry ? availableGeometry->height() - screenMargin : capWithoutScreen;
-    return std::max(1, std::min(static_cast<int>(std::ceil(wanted)), cap));
-}
-
-QPoint CardWindowController::placement(const QRect& availableGeometry, const QSize& window) {
-    return {availableGeometry.x() + (availableGeometry.width() - window.width()) / 2, availableGeometry.y() + topInset};
-}
 
 CardWindowController::CardWindowController(QObject* parent) : QObject(parent) {}
 
 CardWindowController::~CardWindowController() = default;
 
-std::optional<QRect> CardWindowController::availableGeometry() const {
+std::optional<CardWindowPlacement::Surroundings> CardWindowController::surroundings() const {
     QScreen* screen = view ? view->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return std::nullopt;
-    return screen->availableGeometry();
+    const auto rect = [](const QRect& area) {
+        return PanelRect{static_cast<double>(area.x()), static_cast<double>(area.y()), static_cast<double>(area.width()),
+                         static_cast<double>(area.height())};
+    };
+    const std::vector<PanelScreen> screens = currentScreens();
+    const std::optional<std::size_t> main = currentMainScreenIndex();
+    const std::optional<PanelScreen> mainScreen =
+        main && *main < screens.size() ? std::optional<PanelScreen>(screens[*main]) : std::nullopt;
+    return CardWindowPlacement::Surroundings{rect(screen->geometry()), rect(screen->availableGeometry()),
+                                             ScreenDetector::topBarHeight(PanelScreen::fromQScreen(*screen), mainScreen),
+                                             frame};
 }
 
 void CardWindowController::show() {
@@ -45,6 +49,8 @@ void CardWindowController::show() {
     view = std::make_unique<QQuickView>(engine.get(), nullptr);
     view->setTitle(windowTitle());
     view->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Asked first, so that the height cap already leaves room for the title bar.
+    frame = X11FrameExtents::request(*view).value_or(CardWindowPlacement::FrameExtents{});
     const QSize size = contentSize();
     view->setMinimumSize(size);
     view->setMaximumSize(size);
@@ -83,7 +89,9 @@ void CardWindowController::waitUntilClosed(std::function<void()> closed) {
 
 void CardWindowController::setContentHeight(double height) {
     if (!view || height <= 0) return;
-    const QSize size(contentSize().width(), cappedHeight(height, availableGeometry()));
+    const auto around = surroundings();
+    const QSize size(contentSize().width(),
+                     static_cast<int>(CardWindowPlacement::contentHeight(height, around ? &*around : nullptr)));
     if (size == view->size()) return;
     // Qt keeps a window's top-left corner when it is resized, so its top edge stays put.
     view->setMinimumSize(size);
@@ -93,7 +101,10 @@ void CardWindowController::setContentHeight(double height) {
 
 void CardWindowController::placeBelowMenuBar() {
     if (!view) return;
-    if (const std::optional<QRect> area = availableGeometry()) view->setPosition(placement(*area, view->size()));
+    const auto around = surroundings();
+    if (!around) return;
+    const PanelRect content = CardWindowPlacement::contentFrame(*around, view->width(), view->height());
+    view->setPosition(static_cast<int>(content.x), static_cast<int>(content.y));
 }
 
 void CardWindowController::closing() {

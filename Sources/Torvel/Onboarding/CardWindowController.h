@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TorvelCore/Onboarding/CardWindowPlacement.h"
+
 #include <QObject>
-#include <QPoint>
-#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -20,21 +20,12 @@ class QQuickView;
 namespace torvel {
 
 // A one-off card window (first run, What's New): an ordinary, fixed-size top-level window that
-// hangs centred just below the top of the screen's free area and follows its card's height with
-// its top edge kept. Callers may wait for it to close. Main thread only.
+// hangs centred under the island's band with its title bar on screen, and follows its card's height
+// with its top edge kept. Callers may wait for it to close. Main thread only.
 class CardWindowController : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int topInset = 8;
-    static constexpr int screenMargin = 80;
-    static constexpr int capWithoutScreen = 820;
-
-    // The card's height within the screen's free height less the margin; 820 without a screen.
-    static int cappedHeight(double wanted, std::optional<QRect> availableGeometry);
-    // Centred across the free area, its top 8 below the area's top.
-    static QPoint placement(const QRect& availableGeometry, const QSize& window);
-
     explicit CardWindowController(QObject* parent = nullptr);
     ~CardWindowController() override;
 
@@ -61,9 +52,11 @@ private:
     void placeBelowMenuBar();
     void closing();
     void releaseCloseWaiters();
-    std::optional<QRect> availableGeometry() const;
+    // The screen, its free area and the island's band there, with the frame the manager draws.
+    std::optional<CardWindowPlacement::Surroundings> surroundings() const;
 
     std::unique_ptr<QQmlEngine> engine;
+    CardWindowPlacement::FrameExtents frame;
     std::unique_ptr<QQuickView> view;
     std::vector<std::function<void()>> closeWaiters;
 };

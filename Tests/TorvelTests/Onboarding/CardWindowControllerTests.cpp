@@ -16,30 +16,6 @@
 namespace torvel {
 namespace {
 
-TEST(CardWindowController, capsTheHeightBelowTheScreenAndFallsBackWithoutOne) {
-    struct Case {
-        double wanted;
-        std::optional<QRect> available;
-        int expected;
-    };
-    const std::vector<Case> cases{
-        {420, QRect(0, 27, 1920, 1053), 420},
-        {1200, QRect(0, 27, 1920, 1053), 973},
-        {973.2, QRect(0, 27, 1920, 1053), 973},
-        {500.4, QRect(0, 0, 1280, 800), 501},
-        {1200, std::nullopt, 820},
-        {600, std::nullopt, 600},
-    };
-    for (const Case& test : cases) {
-        EXPECT_EQ(CardWindowController::cappedHeight(test.wanted, test.available), test.expected) << test.wanted;
-    }
-}
-
-TEST(CardWindowController, hangsCentredEightBelowTheTopOfTheFreeArea) {
-    EXPECT_EQ(CardWindowController::placement(QRect(0, 27, 1920, 1053), QSize(580, 420)), QPoint(670, 35));
-    EXPECT_EQ(CardWindowController::placement(QRect(1920, 0, 1280, 1024), QSize(580, 360)), QPoint(2270, 8));
-}
-
 class PlainCardWindow : public CardWindowController {
 public:
     explicit PlainCardWindow(std::string source) : file(std::move(source)) {}
@@ -70,8 +46,9 @@ TEST(CardWindowController, resumesWaitersAtOnceWithoutAWindowAndOnceEachAfterThe
     ASSERT_TRUE(QGuiApplication::primaryScreen());
     EXPECT_EQ(window.window()->size().height(), QGuiApplication::primaryScreen()->availableGeometry().height() - 80)
         << "a tall card is capped by the screen";
-    EXPECT_EQ(window.window()->position(),
-              CardWindowController::placement(QGuiApplication::primaryScreen()->availableGeometry(), QSize(300, 200)));
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.window()->x(), free.x() + (free.width() - 300) / 2) << "centred across the free area";
+    EXPECT_GT(window.window()->y(), free.y() + 8) << "under the island's band";
     window.setContentHeight(150);
     EXPECT_EQ(window.window()->size(), QSize(300, 150));
 
