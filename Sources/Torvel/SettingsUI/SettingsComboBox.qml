@@ -17,4 +17,10 @@ ComboBox {
     focusPolicy: picker.enabled ? Qt.StrongFocus : Qt.NoFocus
     currentIndex: picker.selectedIndex
     onModelChanged: currentIndex = Qt.binding(() => picker.selectedIndex)
+
+    // The list opens with the chosen option over the box, under the pointer that opened it, so the
+    // pointer's hover lands on that option rather than on whichever row the list put there.
+    popup.y: picker.currentIndex < 0 || picker.count === 0 ? picker.height
+             : (picker.height - picker.popup.contentItem.implicitHeight / picker.count) / 2
+               - picker.currentIndex * picker.popup.contentItem.implicitHeight / picker.count - picker.popup.topPadding
 }

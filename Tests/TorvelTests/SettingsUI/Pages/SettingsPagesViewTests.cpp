@@ -13,6 +13,8 @@
 #include <QFont>
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QRect>
 
 #include <functional>
@@ -296,6 +298,26 @@ TEST(SettingsPagePickers, showTheHeldOptionWhenThePageOpens) {
         if (QQuickItem* box = picker->findChild<QQuickItem*>(QStringLiteral("settingsPickerBox"))) picker = box;
         EXPECT_EQ(picker->property("displayText").toString().toStdString(), item.shown)
             << item.page << " " << item.picker << " holding " << (item.stored ? std::to_string(*item.stored) : "its default");
+
+        // Its list opens with that option over the box, so the pointer that opened it rests on it.
+        if (!picker->isEnabled()) continue;
+        QQuickWindow* window = picker->window();
+        const QPoint centre = picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        auto* popup = picker->property("popup").value<QObject*>();
+        ASSERT_TRUE(popup && testing::runEventLoopUntil([&] { return popup->property("opened").toBool(); })) << item.picker;
+        QQuickItem* list = popup->property("contentItem").value<QQuickItem*>();
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, picker->property("currentIndex").toInt()));
+        ASSERT_TRUE(row) << item.picker;
+        const double rowCentre = row->mapToScene(QPointF(0, row->height() / 2)).y();
+        EXPECT_NEAR(rowCentre, centre.y(), picker->height() / 2) << item.picker << " opens its list away from the held option";
+        QTest::mouseMove(window, centre);
+        host.settle();
+        EXPECT_EQ(picker->property("highlightedIndex").toInt(), picker->property("currentIndex").toInt()) << item.picker;
+        QMetaObject::invokeMethod(popup, "close");
+        host.settle();
     }
 }
 
