@@ -26,6 +26,10 @@ Flickable {
         spacing: 16
 
         SettingsSection {
+            id: islandSection
+            // The three sliders stand in one column, right of the widest of their titles.
+            readonly property real sliderTitles: Math.max(widthScaleRow.titleWidth, openDelayRow.titleWidth,
+                                                          collapseDelayRow.titleWidth)
             objectName: "islandSection"
             width: content.width
             title: island.text("pill_density_section", Qt.uiLanguage)
@@ -35,8 +39,11 @@ Flickable {
                 model: island
             }
             SettingsSliderRow {
+                id: widthScaleRow
                 objectName: "widthScaleRow"
                 width: parent.width
+                labelColumn: islandSection.sliderTitles
+                valueColumn: 76
                 title: island.text("collapsed_width_scale", Qt.uiLanguage)
                 subtitle: island.text("collapsed_width_scale_desc", Qt.uiLanguage)
                 from: 50
@@ -47,8 +54,11 @@ Flickable {
                 onMoved: value => island.moveWidthSlider(value)
             }
             SettingsSliderRow {
+                id: openDelayRow
                 objectName: "openDelayRow"
                 width: parent.width
+                labelColumn: islandSection.sliderTitles
+                valueColumn: 76
                 title: island.text("hover_open_delay", Qt.uiLanguage)
                 subtitle: island.text("hover_open_delay_desc", Qt.uiLanguage)
                 value: island.openDelay
@@ -57,8 +67,11 @@ Flickable {
                 onMoved: value => island.moveDelaySlider("hoverOpenDelay", value)
             }
             SettingsSliderRow {
+                id: collapseDelayRow
                 objectName: "collapseDelayRow"
                 width: parent.width
+                labelColumn: islandSection.sliderTitles
+                valueColumn: 76
                 enabled: island.collapseDelayEnabled
                 title: island.text("hover_collapse_delay", Qt.uiLanguage)
                 value: island.collapseDelay

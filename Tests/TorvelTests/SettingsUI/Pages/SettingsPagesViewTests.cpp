@@ -177,6 +177,33 @@ TEST_F(IslandPanelPageView, slidersShowTheirStoredValuesAndDraggingOffCentresThe
     host->grab(QStringLiteral("settings-island-panel-clean"));
 }
 
+// At the settings window's width, in English and in German, the island's three sliders start and
+// end at one x and their titles keep to one line.
+TEST(IslandPanelPageSliders, standInOneColumnBesideTitlesOnOneLine) {
+    for (const char* language : {"en", "de"}) {
+        L10n::shared().setLanguage(language);
+        testing::TemporarySettings settings;
+        SettingsManager::registerDefaults(*settings.defaults);
+        const testing::QuickViewHost host(QStringLiteral("Torvel.SettingsUI"), QStringLiteral("IslandPanelPage.qml"),
+                                          QVariantMap(), QColor(244, 244, 245), QSize(460, 1400));
+        host.grab(QStringLiteral("settings-island-sliders-%1").arg(QLatin1String(language)));
+        std::optional<QRectF> first;
+        for (const char* row : {"widthScaleRow", "openDelayRow", "collapseDelayRow"}) {
+            const std::string name(row);
+            QQuickItem* slider = host.item((name + "_slider").c_str());
+            QQuickItem* title = host.item((name + "_title").c_str());
+            ASSERT_TRUE(slider && title) << row;
+            const QRectF box = slider->mapRectToScene(QRectF(0, 0, slider->width(), slider->height()));
+            if (!first) first = box;
+            EXPECT_EQ(box.left(), first->left()) << language << " " << row;
+            EXPECT_EQ(box.right(), first->right()) << language << " " << row;
+            EXPECT_GE(box.width(), 120) << language << " " << row;
+            EXPECT_EQ(title->property("lineCount").toInt(), 1) << language << " " << row << " wraps its title";
+        }
+    }
+    L10n::shared().setLanguage("system");
+}
+
 // The preview is the app's own island over the sample sessions; it follows the density card.
 TEST_F(IslandPanelPageView, theDensityPreviewDrawsTheRealIslandInTheChosenDensity) {
     QQuickItem* sample = host->item("pillDensitySampleIsland");
