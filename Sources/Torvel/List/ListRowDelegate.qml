@@ -20,7 +20,7 @@ Item {
     required property bool userPinned
     required property bool pinnable
     required property bool hovered
-    required property bool opensSection
+    required property bool opensList
     required property var dots
     required property var face
     required property int blockPlace
@@ -44,7 +44,7 @@ Item {
 
     readonly property bool isCard: kind === "card"
     readonly property bool opensBlock: kind === "justDoneHeader"
-    readonly property bool firstRow: opensSection && y === 0
+    readonly property bool firstRow: opensList
     readonly property bool isGroupHead: (kind === "header" || kind === "strip") && sectionLabel !== ""
 
     function reportHeader() {

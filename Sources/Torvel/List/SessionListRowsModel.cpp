@@ -42,7 +42,7 @@ QVariant SessionListRowsModel::data(const QModelIndex& index, int role) const {
     case userPinnedRole: return content.userPinned;
     case pinnableRole: return content.pinnable;
     case hoveredRole: return content.hovered;
-    case opensSectionRole: return content.row.opensSection;
+    case opensListRole: return content.row.opensList;
     case blockPlaceRole: return content.row.blockPlace;
     case closesBlockRole: return content.row.closesBlock;
     case dotsRole: {
@@ -65,7 +65,8 @@ QHash<int, QByteArray> SessionListRowsModel::roleNames() const {
             {detailRole, "detail"},     {sectionLabelRole, "sectionLabel"},
             {countRole, "count"},       {userPinnedRole, "userPinned"},
             {pinnableRole, "pinnable"}, {hoveredRole, "hovered"},
-            {opensSectionRole, "opensSection"}, {dotsRole, "dots"},
+            {opensListRole, "opensList"},
+            {dotsRole, "dots"},
             {faceRole, "face"},         {blockPlaceRole, "blockPlace"},
             {closesBlockRole, "closesBlock"}};
 }

@@ -53,7 +53,7 @@ public:
         userPinnedRole,
         pinnableRole,
         hoveredRole,
-        opensSectionRole,
+        opensListRole,
         dotsRole,
         faceRole,
         blockPlaceRole,

@@ -16,8 +16,10 @@ struct ListRow {
     int section = -1;
     // The card's session id, for card rows.
     std::string sessionId;
-    // The first row of its section, which sits closer under the plate.
+    // The first row of its section, which sits closer under the one before it.
     bool opensSection = false;
+    // The first row of the first section, which sits closest under the tab bar or the plate.
+    bool opensList = false;
     // Rows of the just-done block stand on one plate: a card's place among the block's cards (-1
     // for rows outside it), and the block's last row, where the plate closes.
     int blockPlace = -1;

@@ -24,7 +24,10 @@ std::vector<ListRow> listRows(const ListRowsInput& input) {
             if (block) rows.back().blockPlace = place++;
         }
         if (section.isArrangeHeld && !folded) rows.push_back({ListRow::Kind::landing, "l:" + section.label, at, {}});
-        if (rows.size() > first) rows[first].opensSection = true;
+        if (rows.size() > first) {
+            rows[first].opensSection = true;
+            rows[first].opensList = first == 0;
+        }
         if (block) rows.back().closesBlock = true;
     }
     if (input.tabLines && input.tabEmpty) rows.push_back({ListRow::Kind::tabEmptyLine, "t:empty", -1, {}});

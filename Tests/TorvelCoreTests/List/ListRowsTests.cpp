@@ -53,6 +53,8 @@ TEST(ListRows, flattensSectionsIntoHeadersStripsCardsLandingsAndTheLinesBelow) {
     EXPECT_TRUE(rows[2].opensSection);
     EXPECT_FALSE(rows[3].opensSection);
     EXPECT_TRUE(rows[8].opensSection) << "a bare section opens with its card";
+    EXPECT_TRUE(rows[0].opensList);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.opensList; }), 1);
 
     input.rest.front().ids = {"d1", "d2"};
     input.rest.front().visibleIds = {"d1", "d2"};

@@ -678,3 +678,31 @@ TEST_F(SessionListViewTest, aCardThatTurnedDoneStandsInTheJustDoneBlockUntilItsC
     EXPECT_EQ(texts(host, "groupHeaderTitle"), (QStringList{"API", "WEB"}));
     EXPECT_TRUE(store.justDoneCards().justDone().seatIds().empty());
 }
+
+// The first group's header sits 4 points under what is above it (the list's own padding) and is
+// padded 6 on top, not the 16 of the headers that follow another group, with or without a plate.
+TEST_F(SessionListViewTest, theFirstGroupsHeaderSitsCloseUnderTheTabBarOrThePlate) {
+    struct Case {
+        const char* name;
+        bool plate;
+    };
+    for (const Case& row : {Case{"tab bar", false}, Case{"plate", true}}) {
+        SessionListTestStore list;
+        if (row.plate) list.card("ask", "web", AgentActivity::needsInput);
+        list.card("a1", "api", AgentActivity::working);
+        list.card("w1", "web", AgentActivity::working);
+        ViewHost host = show(list, true);
+        host.settle();
+        const std::vector<QQuickItem*> headers = host.items("groupHeaderRow");
+        ASSERT_EQ(headers.size(), 2u) << row.name;
+        QQuickItem* above = row.plate ? host.item("needsYouZone") : host.item("panelTabBar");
+        const double aboveBottom = above->mapToScene(QPointF(0, above->height())).y();
+        const QQuickItem* first = headers.front()->mapToScene(QPointF()).y() < headers.back()->mapToScene(QPointF()).y()
+                                      ? headers.front() : headers.back();
+        const QQuickItem* second = first == headers.front() ? headers.back() : headers.front();
+        EXPECT_DOUBLE_EQ(first->mapToScene(QPointF()).y(), aboveBottom + 4) << row.name;
+        EXPECT_DOUBLE_EQ(first->height(), 29) << row.name << ": 6 above the title's line, 7 under it";
+        EXPECT_DOUBLE_EQ(second->height(), 39) << row.name << ": a later group keeps 16 above";
+        grabSettled(host, QStringLiteral("SessionList-first-header-under-") + (row.plate ? "plate" : "tabs"));
+    }
+}
