@@ -271,4 +271,14 @@ QString ChromeBridge::notchPanelPath(double width, double height, double topExte
     return svgPath(NotchPanelShape{topExtension, bottomRadius, minHeight}.path(QRectF(0, 0, width, height)));
 }
 
+QString ChromeBridge::ellipseInNotchPanelPath(double x, double y, double width, double height, double panelWidth,
+                                              double panelHeight, double topExtension, double bottomRadius,
+                                              double minHeight) const {
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(x, y, width, height));
+    const QPainterPath outline =
+        NotchPanelShape{topExtension, bottomRadius, minHeight}.path(QRectF(0, 0, panelWidth, panelHeight));
+    return svgPath(ellipse.intersected(outline).translated(-x, -y));
+}
+
 } // namespace torvel

@@ -110,6 +110,12 @@ public:
     Q_INVOKABLE QString openSheetPath(double width, double height, double notchHeight) const;
     Q_INVOKABLE QString notchPanelPath(double width, double height, double topExtension, double bottomRadius,
                                        double minHeight) const;
+    // An ellipse filling a w × h box that stands at (x, y) in such an outline of the island, cut to
+    // the outline, in the box's own coordinates: a light under the island's mascot keeps inside its
+    // rounded corner.
+    Q_INVOKABLE QString ellipseInNotchPanelPath(double x, double y, double width, double height, double panelWidth,
+                                                double panelHeight, double topExtension, double bottomRadius,
+                                                double minHeight) const;
 
 Q_SIGNALS:
     void languageChanged();

@@ -59,8 +59,9 @@ Item {
             width: wing.model.mascotSize
             height: wing.model.mascotSize
             anchors.verticalCenter: parent.verticalCenter
-            // A light that fades out from under the creature, so its ends, which reach over the
-            // island's rounded corner, stay faint.
+            // A light that fades out from under the creature, cut to the closed island's outline
+            // (its corners of 12 under a top of 3, as the root view draws it) drawn 2 points in, so
+            // its end never reaches the rounded corner's edge.
             PanelShape {
                 id: mascotGlow
                 objectName: "mascotGlow"
@@ -88,12 +89,11 @@ Item {
                         }
                         GradientStop { position: 1; color: "transparent" }
                     }
-                    PathAngleArc {
-                        centerX: mascotGlow.width / 2
-                        centerY: mascotGlow.height / 2
-                        radiusX: mascotGlow.width / 2
-                        radiusY: mascotGlow.height / 2
-                        sweepAngle: 360
+                    PathSvg {
+                        path: ChromeBridge.ellipseInNotchPanelPath(row.x + mascotGlow.x - 2, mascotSeat.y + mascotGlow.y,
+                                                                   mascotGlow.width, mascotGlow.height,
+                                                                   wing.model.islandWidth - 4, wing.model.notchHeight - 2,
+                                                                   3, 12, wing.model.notchHeight - 2)
                     }
                 }
             }

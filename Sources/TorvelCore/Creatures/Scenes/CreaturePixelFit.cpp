@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace torvel::CreaturePixelFit {
 
@@ -9,6 +11,16 @@ namespace {
 
 // Half a pixel rounds up, the same way for every edge, so neighbouring cells never overlap or part.
 int edge(double pixels) { return static_cast<int>(std::floor(pixels + 0.5 + 1e-9)); }
+
+// The whole pixels a fill covers from `from` to `to` device pixels. One thinner than a pixel keeps
+// the one pixel that holds its middle, so two thin fills a pixel or more apart never share one (the
+// two rows of a small desk's keys).
+std::pair<int, int> span(double from, double to) {
+    const int start = edge(from);
+    const int end = edge(to);
+    if (end > start) return {start, end - start};
+    return {static_cast<int>(std::floor((from + to) / 2 + 1e-9)), 1};
+}
 
 std::uint8_t eightBits(double unit) { return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
 
@@ -46,12 +58,8 @@ CreaturePixelPicture picture(const CreatureDrawList& list, double originX, doubl
             }
         } else {
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
-            const int left = edge((originX + item.rect.x) * ratio);
-            const int top = edge((originY + item.rect.y) * ratio);
-            fill.x = left;
-            fill.y = top;
-            fill.width = std::max(1, edge((originX + item.rect.maxX()) * ratio) - left);
-            fill.height = std::max(1, edge((originY + item.rect.maxY()) * ratio) - top);
+            std::tie(fill.x, fill.width) = span((originX + item.rect.x) * ratio, (originX + item.rect.maxX()) * ratio);
+            std::tie(fill.y, fill.height) = span((originY + item.rect.y) * ratio, (originY + item.rect.maxY()) * ratio);
         }
         picture.fills.push_back(fill);
     }

@@ -15,7 +15,8 @@ CreatureRect box(double size, double columns, double rows, double pixelRatio);
 
 // The list drawn with its origin at (`originX`, `originY`) points on a canvas of `width` ×
 // `height` device pixels: edges rounded to whole pixels, a fill thinner than a pixel kept one pixel
-// thick, colours and opacities to eight bits; a fill that rounds to clear is left out.
+// thick on the pixel that holds its middle, colours and opacities to eight bits; a fill that
+// rounds to clear is left out.
 CreaturePixelPicture picture(const CreatureDrawList& list, double originX, double originY, double pixelRatio, int width,
                              int height);
 

@@ -74,6 +74,29 @@ TEST(CreaturePixelFit, edgesRoundToWholePixelsSoNeighboursNeitherOverlapNorPart)
     EXPECT_EQ(picture.fills[0].green, 128);
 }
 
+// At one pixel a unit, as in the closed island's seat, the desk's two rows of keys (0.7 high, 0.5
+// apart) still stand on two rows of pixels with a row of the slab between them.
+TEST(CreaturePixelFit, aSmallDesksTwoRowsOfKeysStayApart) {
+    const SpeciesSpec& species = *CreatureCast::registrySpecies("tuxling");
+    for (const double size : {19.0, 26.0}) {
+        SCOPED_TRACE(size);
+        const CreatureRect box = CreatureViewScenes::pixelBox(species, CreatureViewScene::work, size, 1);
+        ASSERT_DOUBLE_EQ(box.width, 16) << "one pixel a unit";
+        const CreaturePixelPicture picture =
+            CreaturePixelFit::picture(CreatureViewScenes::workCanvas(species, box.width, box.height, 0), box.x, box.y, 1,
+                                      static_cast<int>(size), static_cast<int>(size));
+        // The shadow, the slab, then the twelve keys row by row.
+        const CreaturePixelFill& slab = picture.fills[1];
+        const CreaturePixelFill& first = picture.fills[2];
+        const CreaturePixelFill& second = picture.fills[8];
+        EXPECT_EQ(first.height, 1);
+        EXPECT_EQ(second.height, 1);
+        EXPECT_EQ(second.y - first.y, 2) << "a row of the slab between the rows of keys";
+        EXPECT_GE(first.y, slab.y);
+        EXPECT_LT(second.y, static_cast<int>(box.y + box.height)) << "both rows inside the stage";
+    }
+}
+
 TEST(CreaturePixelFit, motionFinerThanAPixelGivesTheSamePicture) {
     const SpeciesSpec& species = *CreatureCast::registrySpecies("tuxling");
     const CreatureRect box = CreatureViewScenes::pixelBox(species, CreatureViewScene::sleep, 42, 1);

@@ -15,11 +15,12 @@
 
 namespace torvel::testing {
 
-// The root view's inputs on a 1440-point screen without a notch: a 200-point gap, a 32-point band.
-inline NotchPanelViewParameters islandInputs(AppState& appState) {
+// The root view's inputs on a 1440-point screen without a notch: a 200-point gap, a 32-point band
+// unless told otherwise.
+inline NotchPanelViewParameters islandInputs(AppState& appState, double notchHeight = 32) {
     NotchPanelViewParameters inputs;
     inputs.appState = &appState;
-    inputs.notchHeight = 32;
+    inputs.notchHeight = notchHeight;
     inputs.notchW = 200;
     inputs.screenWidth = 1440;
     return inputs;

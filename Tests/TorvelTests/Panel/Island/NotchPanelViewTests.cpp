@@ -14,6 +14,7 @@
 #include "Torvel/Usage/UsageState.h"
 #include "Torvel/UsagePanel/UsageDetailsCenter.h"
 #include "Torvel/UsagePanel/UsageInteractionCoordinator.h"
+#include "TorvelCore/Creatures/Casting/CreatureCast.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <QAccessible>
@@ -58,13 +59,13 @@ protected:
 
     ViewHost& host() {
         if (!view) {
-            const NotchPanelViewParameters inputs = islandInputs(store);
+            const NotchPanelViewParameters inputs = islandInputs(store, notchHeight);
             NotchPanelModel::Parts parts = NotchPanelModel::productionParts(nullptr, nullptr);
             parts.motion = &motion;
             // The picker's way to the Usage settings is heard here; no turn-on runs in these tests.
             parts.usageTurnOn = UsageTurnOn::Host{{}, {}, [this] { ++usageSettingsOpened; }};
             model = std::make_unique<NotchPanelModel>(inputs, std::move(parts));
-            view = islandView(store, *model, QSize(620, 300));
+            view = islandView(store, *model, QSize(620, 300), notchHeight);
         }
         return *view;
     }
@@ -155,6 +156,7 @@ protected:
     std::unique_ptr<NotchPanelModel> model;
     std::unique_ptr<ViewHost> view;
     int usageSettingsOpened = 0;
+    double notchHeight = 32;
 };
 
 QAccessibleInterface* element(QQuickItem* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
@@ -207,6 +209,57 @@ TEST_F(NotchPanelViewTest, aWorkingSessionShowsItsWingsAndTheToolStatusBetweenTh
     EXPECT_FALSE(host().item("needsYouGlow")->isVisible());
     const QImage image = host().grab(QStringLiteral("NotchPanelView-working"));
     EXPECT_TRUE(near(pixel(image, island, QPointF(island->width() / 2, 2)), Qt::black));
+}
+
+// The closed island's creature at its desk: both rows of keys show on their own rows of pixels,
+// and the light under the desk keeps inside the island's rounded bottom corner.
+TEST_F(NotchPanelViewTest, theClosedIslandsCreatureShowsItsWholeDeskAndItsLightKeepsInsideTheCorner) {
+    card("s1", AgentActivity::working);
+    // The band of a screen without a notch under a 24-point menu bar, and a taller one.
+    for (const double band : {25.0, 32.0}) {
+        SCOPED_TRACE(band);
+        view.reset();
+        model.reset();
+        notchHeight = band;
+        QQuickItem* island = host().item("island");
+        settle();
+        QQuickItem* mascot = host().item("wingMascot");
+        ASSERT_NE(mascot, nullptr);
+        const QImage image = host().grab(QStringLiteral("NotchPanelView-working-desk-%1").arg(band));
+
+        const SpeciesSpec* species =
+            CreatureCast::registrySpecies(mascot->property("occupant").toMap().value("speciesID").toString().toStdString());
+        ASSERT_NE(species, nullptr);
+        const CreatureRGB& key = species->palette.kbKey;
+        const QColor keyColour = QColor::fromRgbF(key.r, key.g, key.b);
+        const QColor litColour = QColor::fromRgbF(0.9 + 0.1 * key.r, 0.9 + 0.1 * key.g, 0.9 + 0.1 * key.b);
+        const QRect seat = mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height())).toAlignedRect();
+        // The creature stands over much of the first row: any key that shows, lit or not, counts.
+        std::vector<int> keyRows;
+        for (int y = seat.top(); y <= seat.bottom(); ++y) {
+            bool keys = false;
+            for (int x = seat.left(); x <= seat.right(); ++x) {
+                keys = keys || near(image.pixelColor(x, y), keyColour, 1) || near(image.pixelColor(x, y), litColour, 2);
+            }
+            if (keys) keyRows.push_back(y);
+        }
+        ASSERT_EQ(keyRows.size(), 2u) << "two rows of keys";
+        EXPECT_GE(keyRows[1] - keyRows[0], 2) << "a row of the desk between them";
+
+        // Along the rounded corner's edge (radius 12) the island shows only its black against what
+        // lies around it, never the light: nothing there is brighter than the background.
+        const QPointF corner = island->mapToScene(QPointF(0, island->height()));
+        const QColor background = image.pixelColor(corner.toPoint() + QPoint(-3, -2));
+        int spilled = 0;
+        for (int dy = 1; dy <= 12; ++dy) {
+            for (int dx = 0; dx < 12; ++dx) {
+                const QPointF at(corner.x() + dx + 0.5, corner.y() - dy + 0.5);
+                if (std::hypot(at.x() - (corner.x() + 12), at.y() - (corner.y() - 12)) < 11) continue;
+                spilled += image.pixelColor(at.toPoint()).red() > background.red() + 1;
+            }
+        }
+        EXPECT_EQ(spilled, 0) << "pixels of the light outside the island's rounded corner";
+    }
 }
 
 TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileClosed) {
