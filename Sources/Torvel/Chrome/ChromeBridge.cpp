@@ -266,18 +266,15 @@ QString ChromeBridge::openSheetPath(double width, double height, double notchHei
     return svgPath(NotchPanelShape::openSheet(notchHeight).path(QRectF(0, 0, width, height)));
 }
 
-QString ChromeBridge::notchPanelPath(double width, double height, double topExtension, double bottomRadius,
-                                     double minHeight) const {
-    return svgPath(NotchPanelShape{topExtension, bottomRadius, minHeight}.path(QRectF(0, 0, width, height)));
+QString ChromeBridge::closedIslandPath(double width, double height, double notchHeight) const {
+    return svgPath(NotchPanelShape::closedIsland(notchHeight).path(QRectF(0, 0, width, height)));
 }
 
-QString ChromeBridge::ellipseInNotchPanelPath(double x, double y, double width, double height, double panelWidth,
-                                              double panelHeight, double topExtension, double bottomRadius,
-                                              double minHeight) const {
+QString ChromeBridge::ellipseInClosedIslandPath(double x, double y, double width, double height, double islandWidth,
+                                                double islandHeight) const {
     QPainterPath ellipse;
     ellipse.addEllipse(QRectF(x, y, width, height));
-    const QPainterPath outline =
-        NotchPanelShape{topExtension, bottomRadius, minHeight}.path(QRectF(0, 0, panelWidth, panelHeight));
+    const QPainterPath outline = NotchPanelShape::closedIsland(islandHeight).path(QRectF(0, 0, islandWidth, islandHeight));
     return svgPath(ellipse.intersected(outline).translated(-x, -y));
 }
 

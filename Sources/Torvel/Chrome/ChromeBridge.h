@@ -108,14 +108,13 @@ public:
     // The island's outline in a w × h box (its top edge reaching `topExtension` beyond the sides).
     // The open panel's sheet, `width` by `height`.
     Q_INVOKABLE QString openSheetPath(double width, double height, double notchHeight) const;
-    Q_INVOKABLE QString notchPanelPath(double width, double height, double topExtension, double bottomRadius,
-                                       double minHeight) const;
-    // An ellipse filling a w × h box that stands at (x, y) in such an outline of the island, cut to
-    // the outline, in the box's own coordinates: a light under the island's mascot keeps inside its
-    // rounded corner.
-    Q_INVOKABLE QString ellipseInNotchPanelPath(double x, double y, double width, double height, double panelWidth,
-                                                double panelHeight, double topExtension, double bottomRadius,
-                                                double minHeight) const;
+    // The closed island, `width` by `height`, under a notch `notchHeight` tall.
+    Q_INVOKABLE QString closedIslandPath(double width, double height, double notchHeight) const;
+    // An ellipse filling a w × h box that stands at (x, y) in the closed island's outline of
+    // `islandWidth` by `islandHeight`, cut to that outline, in the box's own coordinates: a light
+    // under the island's mascot keeps inside its rounded corner.
+    Q_INVOKABLE QString ellipseInClosedIslandPath(double x, double y, double width, double height, double islandWidth,
+                                                  double islandHeight) const;
 
 Q_SIGNALS:
     void languageChanged();

@@ -60,8 +60,7 @@ Item {
             height: wing.model.mascotSize
             anchors.verticalCenter: parent.verticalCenter
             // A light that fades out from under the creature, cut to the closed island's outline
-            // (its corners of 12 under a top of 3, as the root view draws it) drawn 2 points in, so
-            // its end never reaches the rounded corner's edge.
+            // drawn 2 points in, so its end never reaches the rounded corner's edge.
             PanelShape {
                 id: mascotGlow
                 objectName: "mascotGlow"
@@ -90,10 +89,9 @@ Item {
                         GradientStop { position: 1; color: "transparent" }
                     }
                     PathSvg {
-                        path: ChromeBridge.ellipseInNotchPanelPath(row.x + mascotGlow.x - 2, mascotSeat.y + mascotGlow.y,
-                                                                   mascotGlow.width, mascotGlow.height,
-                                                                   wing.model.islandWidth - 4, wing.model.notchHeight - 2,
-                                                                   3, 12, wing.model.notchHeight - 2)
+                        path: ChromeBridge.ellipseInClosedIslandPath(row.x + mascotGlow.x - 2, mascotSeat.y + mascotGlow.y,
+                                                                     mascotGlow.width, mascotGlow.height,
+                                                                     wing.model.islandWidth - 4, wing.model.notchHeight - 2)
                     }
                 }
             }

@@ -109,7 +109,7 @@ Item {
                 fillColor: "black"
                 PathSvg {
                     path: root.expanded ? ChromeBridge.openSheetPath(island.width - 4, island.height - 2, root.model.notchHeight)
-                                        : ChromeBridge.notchPanelPath(island.width, island.height, 3, 12, root.model.notchHeight)
+                                        : ChromeBridge.closedIslandPath(island.width, island.height, root.model.notchHeight)
                 }
             }
             x: root.expanded ? 2 : 0

@@ -16,6 +16,8 @@ struct NotchPanelShape {
 
     // The open panel's gradient sheet under a notch (or top band) `notchHeight` tall.
     static NotchPanelShape openSheet(double notchHeight) { return {14, 24, notchHeight}; }
+    // The closed island, a black extension of a notch `notchHeight` tall.
+    static NotchPanelShape closedIsland(double notchHeight) { return {3, 12, notchHeight}; }
 };
 
 // A horizontal line through the middle of its frame, stroked as a divider.
