@@ -34,6 +34,11 @@ bool hasSource(std::string_view settingKey);
 // note about it; the tips' tab sentences already say Ctrl-click in every table.
 inline constexpr bool showsAutomationNote = false;
 
+// ===== Sound page (SettingsUI/Pages/SoundPage) =====
+// The other platform's desktop chat apps, whose asks the approval sound also covers there, have
+// no build here, so the page has no note naming them.
+inline constexpr bool showsDesktopAppsNote = false;
+
 } // namespace LinuxWording
 
 } // namespace torvel

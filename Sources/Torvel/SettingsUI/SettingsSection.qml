@@ -21,6 +21,7 @@ Column {
     }
 
     Rectangle {
+        objectName: "settingsSectionCard"
         width: section.width
         height: box.implicitHeight + 20
         radius: 8

@@ -45,6 +45,7 @@ Item {
         spacing: 2
 
         Text {
+            objectName: "settingsToggleTitle"
             width: labels.width
             text: row.title
             textFormat: Text.PlainText

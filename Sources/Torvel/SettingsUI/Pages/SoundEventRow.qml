@@ -15,6 +15,7 @@ ColumnLayout {
     // The width every row of the page gives its switch or seated item.
     property real seatWidth: 0
 
+    objectName: "soundRow_" + row.sound.objectName
     spacing: 4
     Component.onCompleted: row.sound.reload()
 
@@ -26,6 +27,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                objectName: "title_" + row.sound.objectName
                 text: row.sound.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -89,7 +91,7 @@ ColumnLayout {
             Layout.preferredWidth: Math.max(row.seatWidth, toggle.visible ? toggle.implicitWidth : seatHolder.implicitWidth)
             Layout.preferredHeight: Math.max(toggle.visible ? toggle.implicitHeight : 0, seatHolder.implicitHeight)
 
-            Switch {
+            SettingsSwitch {
                 id: toggle
                 objectName: "switch_" + row.sound.objectName
                 anchors.right: parent.right

@@ -2,6 +2,7 @@
 
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/L10n/L10n.h"
+#include "Torvel/SettingsUI/LinuxWording.h"
 #include "Torvel/SettingsUI/Pages/StartupSoundPicker.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 
@@ -99,6 +100,8 @@ void SoundPageModel::pickStartup(int index) {
     StartupSoundPicker::write(choice, *host.defaults);
     if (choice) host.sounds->preview(std::string(BootJingles::fileName(*choice)));
 }
+
+bool SoundPageModel::appsNoteShown() const { return LinuxWording::showsDesktopAppsNote; }
 
 bool SoundPageModel::bootCustomNoteShown() const {
     return !host.defaults->stringForKey("soundCustomPath_8bit_boot").value_or("").empty();

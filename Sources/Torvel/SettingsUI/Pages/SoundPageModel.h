@@ -38,6 +38,7 @@ class SoundPageModel : public QObject {
     Q_PROPERTY(QString interactionHeader READ interactionHeader NOTIFY textsChanged)
     Q_PROPERTY(QString systemHeader READ systemHeader NOTIFY textsChanged)
     Q_PROPERTY(QString appsNote READ appsNote NOTIFY textsChanged)
+    Q_PROPERTY(bool appsNoteShown READ appsNoteShown CONSTANT)
     Q_PROPERTY(QString bootCustomNote READ bootCustomNote NOTIFY textsChanged)
     Q_PROPERTY(QString startupTitle READ startupTitle NOTIFY textsChanged)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY textsChanged)
@@ -83,6 +84,8 @@ public:
     QString interactionHeader() const { return text("interaction"); }
     QString systemHeader() const { return text("system_section"); }
     QString appsNote() const { return text("approval_needed_apps_note"); }
+    // Whether the note shows: it names desktop apps this platform lacks.
+    bool appsNoteShown() const;
     QString bootCustomNote() const { return text("boot_sound_custom_note"); }
     QString startupTitle() const { return text("boot_sound"); }
     QString pageTitle() const { return text("sound"); }

@@ -4,6 +4,7 @@
 #include "Support/QuickViewHost.h"
 #include "Support/RecordingSoundOutput.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TemporarySettings.h"
 #include "Torvel/Done/SoundManager.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Settings/SettingsManager.h"
@@ -160,22 +161,89 @@ protected:
     }
 };
 
+// Every visible text under `under` that holds `word`.
+void collectTexts(QQuickItem* under, const QString& word, QStringList& found) {
+    for (QQuickItem* child : under->childItems()) {
+        if (!child->isVisible()) continue;
+        if (const QString text = child->property("text").toString(); text.contains(word)) found.push_back(text);
+        collectTexts(child, word, found);
+    }
+}
+
+QRectF sceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// The white card of the settings section that holds `item`, if one does.
+QQuickItem* cardHolding(QQuickItem* item) {
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->objectName() == QLatin1String("settingsSectionCard")) return up;
+    return nullptr;
+}
+
 TEST_F(SoundPageView, withSoundOffOnlyTheMasterSwitchShows) {
-    EXPECT_TRUE(shown("enableSoundSwitch"));
+    EXPECT_TRUE(shown("enableSoundToggle"));
     for (const char* name : {"volumeLine", "sessionsSection", "interactionSection", "systemSection"})
         EXPECT_FALSE(shown(name)) << name;
     host.grab(QStringLiteral("sound-page-off"));
 
     model.setSoundEnabled(true);
     host.settle();
-    for (const char* name : {"volumeLine", "sessionsSection", "interactionSection", "systemSection", "appsNote",
-                             "startupPicker"})
+    for (const char* name : {"volumeLine", "sessionsSection", "interactionSection", "systemSection", "startupPicker"})
         EXPECT_TRUE(shown(name)) << name;
     EXPECT_FALSE(shown("bootCustomNote"));
     EXPECT_EQ(host.item("volumeValue")->property("text").toString(), QStringLiteral("50%"));
-    EXPECT_EQ(host.item("appsNote")->property("text").toString(), QStringLiteral("Includes Cowork and Claude Chat."));
+    EXPECT_FALSE(shown("appsNote")) << "the desktop apps it names have no build here";
+    QStringList cowork;
+    collectTexts(host.root(), QStringLiteral("Cowork"), cowork);
+    EXPECT_TRUE(cowork.isEmpty()) << cowork.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(host.item("startupPicker")->property("currentText").toString(), QStringLiteral("Sunrise"));
     host.grab(QStringLiteral("sound-page-on"));
+}
+
+// The page draws as the others do: every row in a white section card, its title on the left and
+// its switch (the master one too) right of it, in the column where the other pages' switches stand.
+TEST_F(SoundPageView, rowsStandInSectionCardsWithTheirSwitchesInTheOtherPagesColumn) {
+    model.setSoundEnabled(true);
+    host.settle();
+    host.grab(QStringLiteral("sound-page-cards"));
+
+    testing::TemporarySettings settings;
+    SettingsManager::registerDefaults(*settings.defaults);
+    const testing::QuickViewHost other(QStringLiteral("Torvel.SettingsUI"), QStringLiteral("NotificationsPage.qml"),
+                                       QVariantMap(), QColor(244, 244, 245), QSize(560, 900));
+    QQuickItem* otherSwitch = other.item("settingsToggleSwitch");
+    ASSERT_TRUE(otherSwitch);
+    const double switchRight = sceneRect(otherSwitch).right();
+    const double titleLeft = sceneRect(other.item("settingsToggleTitle")).left();
+
+    QQuickItem* master = host.item("enableSoundToggle");
+    ASSERT_TRUE(master);
+    auto* masterSwitch = master->findChild<QQuickItem*>(QStringLiteral("settingsToggleSwitch"));
+    auto* masterTitle = master->findChild<QQuickItem*>(QStringLiteral("settingsToggleTitle"));
+    ASSERT_TRUE(masterSwitch && masterTitle);
+    struct Row {
+        std::string name;
+        QQuickItem* row;
+        QQuickItem* title;
+        QQuickItem* control;
+    };
+    std::vector<Row> rows{{"master", master, masterTitle, masterSwitch},
+                          {"volume", host.item("volumeLine"), nullptr, host.item("volumeValue")}};
+    for (const char* sound : {"8bit_start", "8bit_complete", "8bit_round", "8bit_error", "8bit_approval", "8bit_boot"}) {
+        const std::string name(sound);
+        QQuickItem* control = host.item(("switch_" + name).c_str());
+        if (!control || !control->isVisible()) control = host.item(("seat_" + name).c_str());
+        rows.push_back({name, host.item(("soundRow_" + name).c_str()), host.item(("title_" + name).c_str()), control});
+    }
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.row && row.control) << row.name;
+        QQuickItem* card = cardHolding(row.row);
+        ASSERT_TRUE(card) << row.name << " stands outside a section card";
+        EXPECT_TRUE(sceneRect(card).contains(sceneRect(row.row))) << row.name;
+        if (!row.title) continue;
+        EXPECT_DOUBLE_EQ(sceneRect(row.title).left(), titleLeft) << row.name << "'s title starts where the others' do";
+        EXPECT_LE(sceneRect(row.title).right(), sceneRect(row.control).left()) << row.name << "'s switch stands right of its title";
+        EXPECT_DOUBLE_EQ(sceneRect(row.control).right(), switchRight) << row.name << "'s switch stands in the others' column";
+    }
 }
 
 TEST_F(SoundPageView, aCustomFileShowsItsNameInOrangeAndTheResetRestoresTheCaption) {
