@@ -4,11 +4,16 @@
 #include "Torvel/AppIntents/ShortcutRunCenter.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/Settings/SettingsManager.h"
+#include "Torvel/SettingsUI/SettingsNavigation.h"
+#include "Torvel/SettingsUI/SettingsShellModel.h"
 #include "TorvelCore/SettingsUI/AdvancedSettingsRules.h"
+#include "TorvelCore/SettingsUI/SettingsWindowSize.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QCoreApplication>
 #include <QFont>
 #include <QImage>
@@ -280,9 +285,17 @@ TEST_F(CardsPageView, pickersKeepTheStoredChoiceWhenTheLanguageChanges) {
     L10n::shared().setLanguage("system");
 }
 
+// Rows that follow the pointer, as on a desktop; the offscreen platform has none.
+struct HoverEffects {
+    HoverEffects() { QGuiApplication::styleHints()->setUseHoverEffects(true); }
+    ~HoverEffects() { QGuiApplication::styleHints()->setUseHoverEffects(saved); }
+    const bool saved = QGuiApplication::styleHints()->useHoverEffects();
+};
+
 // Every picker of the pages shows the option the settings hold the moment its page opens, whether
 // the value was stored or is the registered default.
 TEST(SettingsPagePickers, showTheHeldOptionWhenThePageOpens) {
+    const HoverEffects hover;
     struct Case {
         const char* page;
         const char* picker;
@@ -345,6 +358,81 @@ TEST(SettingsPagePickers, showTheHeldOptionWhenThePageOpens) {
         EXPECT_EQ(picker->property("highlightedIndex").toInt(), picker->property("currentIndex").toInt()) << item.picker;
         QMetaObject::invokeMethod(popup, "close");
         host.settle();
+    }
+}
+
+// In the window as it opens, with the Cards page's archive picker just above the bottom edge: its
+// list stays inside the window, as near to holding the chosen option under the pointer as the edge
+// allows; the chosen option keeps the highlight while the pointer rests, and the row the pointer
+// then moves to takes it.
+TEST(SettingsPagePickers, nearTheWindowsEdgeTheListKeepsTheHeldOptionHighlightedUntilThePointerMoves) {
+    const HoverEffects hover;
+    testing::TemporarySettings settings;
+    SettingsManager::registerDefaults(*settings.defaults);
+    SettingsNavigation navigation;
+    SettingsShellModel shell{L10n::shared(), navigation, {}};
+    const SettingsWindowSize size = SettingsWindowSize::forScreen(SettingsWindowSize::Screen{1920, 1080});
+    const testing::QuickViewHost view(QStringLiteral("Torvel.SettingsUI"), QStringLiteral("SettingsView.qml"),
+                                      QVariantMap{{"shell", QVariant::fromValue(static_cast<QObject*>(&shell))}},
+                                      QColor(Qt::white), QSize(int(size.width), int(size.height)));
+    shell.setSelectedPage(QStringLiteral("cards"));
+    view.settle();
+    QQuickItem* page = view.item("cardsPage");
+    QQuickItem* row = view.item("settingsPicker_autoArchiveAfterHours");
+    ASSERT_TRUE(page && row);
+    auto* picker = row->findChild<QQuickItem*>(QStringLiteral("settingsPickerBox"));
+    ASSERT_TRUE(picker);
+    QQuickWindow* window = picker->window();
+    const double bottomEdge = window->height();
+    // The box 40 px above the window's bottom edge, whatever the faces make of the rows above it.
+    const double boxBottom = picker->mapToScene(QPointF(0, picker->height())).y();
+    page->setProperty("contentY", page->property("contentY").toDouble() + boxBottom - (bottomEdge - 40));
+    view.settle();
+
+    const std::pair<int, const char*> held[] = {{24, "1 day"}, {48, "2 days"}, {72, "3 days"}, {168, "1 week"}, {0, "Never"}};
+    for (const auto& [hours, label] : held) {
+        settings.defaults->set(std::int64_t(hours), "autoArchiveAfterHours");
+        view.settle();
+        ASSERT_EQ(picker->property("displayText").toString().toStdString(), label);
+        const QPoint centre = picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint();
+        QTest::mouseMove(window, centre);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        auto* popup = picker->property("popup").value<QObject*>();
+        ASSERT_TRUE(popup && testing::runEventLoopUntil([&] { return popup->property("opened").toBool(); })) << label;
+        view.settle();
+        auto* frame = popup->property("background").value<QQuickItem*>();
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(frame && list) << label;
+        const QRectF shown = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        EXPECT_GE(shown.top(), 0) << label;
+        EXPECT_LE(shown.bottom(), bottomEdge + 0.5) << label;
+
+        const int current = picker->property("currentIndex").toInt();
+        QQuickItem* heldRow = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, heldRow), Q_ARG(int, current));
+        ASSERT_TRUE(heldRow) << label;
+        const double heldCentre = heldRow->mapToScene(QPointF(0, heldRow->height() / 2)).y();
+        EXPECT_TRUE(std::abs(heldCentre - centre.y()) <= picker->height() / 2 || shown.bottom() >= bottomEdge - 6.5)
+            << label << ": the list moved further from the pointer than the edge asks (its foot at " << shown.bottom() << ")";
+
+        // A pointer at rest: the held option keeps the highlight, whichever row lies under it.
+        QTest::mouseMove(window, centre);
+        view.settle();
+        EXPECT_EQ(picker->property("highlightedIndex").toInt(), current) << label;
+
+        // Moved onto another row, the pointer takes the highlight there.
+        const int other = current == 0 ? 1 : 0;
+        QQuickItem* otherRow = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, otherRow), Q_ARG(int, other));
+        ASSERT_TRUE(otherRow) << label;
+        const QPoint onOther = otherRow->mapToScene(QPointF(otherRow->width() / 2, otherRow->height() / 2)).toPoint();
+        QTest::mouseMove(window, onOther + QPoint(0, -1));
+        QTest::mouseMove(window, onOther);
+        view.settle();
+        EXPECT_EQ(picker->property("highlightedIndex").toInt(), other) << label;
+
+        QMetaObject::invokeMethod(popup, "close");
+        ASSERT_TRUE(testing::runEventLoopUntil([&] { return !popup->property("visible").toBool(); })) << label;
     }
 }
 
