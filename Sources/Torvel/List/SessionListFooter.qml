@@ -18,7 +18,11 @@ Item {
     property Component document: null
 
     readonly property bool shows: document !== null && controller !== null && controller.showsUsage
-    implicitHeight: rows.implicitHeight
+    // Under the usage rows the panel's foot keeps clear of its rounded corners; the padding is
+    // charged with the rows, so the window grows by it rather than the cards losing it.
+    readonly property real usageRowsHeight: (usage.item ? usage.height : 0) + offerRow.height
+    readonly property real footPadding: usageRowsHeight > 0 ? 8 : 0
+    implicitHeight: rows.implicitHeight + footPadding
 
     // A turn later, so a report made while the panel opens never feeds back into the bindings
     // that are opening it.
@@ -31,7 +35,7 @@ Item {
     function report() {
         // The offscreen platform may report no ratio before the window shows.
         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-        if (footer.controller) footer.controller.reportUsageNaturalHeight((footer.shows ? usage.height : 0) + offerRow.height, scale)
+        if (footer.controller) footer.controller.reportUsageNaturalHeight(footer.usageRowsHeight + footer.footPadding, scale)
     }
 
     ThinScrollView {
@@ -40,13 +44,13 @@ Item {
         width: footer.width
         height: implicitHeight
         maxHeight: footer.menusActive && footer.controller && footer.controller.footerCeiling > 0
-                   ? footer.controller.footerCeiling : 100000
+                   ? Math.max(0, footer.controller.footerCeiling - footer.footPadding) : 100000
 
         Item {
             id: content
             objectName: "sessionListFooterRows"
             width: rows.width
-            height: notice.height + (usage.item ? usage.height : 0) + offerRow.height
+            height: notice.height + footer.usageRowsHeight
 
             ArchiveUndoNotice {
                 id: notice

@@ -31,6 +31,9 @@ using namespace torvel::testing;
 
 namespace {
 
+// Under the usage rows, the panel's foot stands clear of the sheet's rounded corners.
+constexpr double footPadding = 8;
+
 class SessionListViewTest : public ChromeViewTest {
 protected:
     // A live list scrolls within the panel's layout; a list drawn outside the panel is laid out whole.
@@ -272,13 +275,13 @@ TEST_F(SessionListViewTest, theFooterScrollsALongUsageDocumentUnderItsCeilingAnd
     const std::unique_ptr<QQmlComponent> document = usageDocument(host, 300);
     host.set("usageFooterDocument", QVariant::fromValue<QObject*>(document.get()));
     host.settle();
-    EXPECT_EQ(list.budget.usageNaturalHeight(), 300) << "the document's whole height, not the scroller's";
+    EXPECT_EQ(list.budget.usageNaturalHeight(), 300 + footPadding) << "the document's whole height and the foot, not the scroller's";
     QQuickItem* scroller = host.item("torvel.footer-scroller");
     ASSERT_NE(scroller, nullptr);
     SessionListController* shown = host.root()->property("controller").value<SessionListController*>();
     ASSERT_GT(shown->footerCeiling(), 0);
-    EXPECT_LE(scroller->height(), std::min(300.0, shown->footerCeiling()));
-    EXPECT_EQ(scroller->property("interactive").toBool(), shown->footerCeiling() < 300);
+    EXPECT_LE(scroller->height(), std::min(300.0, shown->footerCeiling() - footPadding)) << "the foot keeps its padding";
+    EXPECT_EQ(scroller->property("interactive").toBool(), shown->footerCeiling() - footPadding < 300);
     const QImage image = grabSettled(host, QStringLiteral("SessionList-usage-footer"));
     const QPointF inside = scroller->mapToScene(QPointF(scroller->width() / 2, 4));
     EXPECT_TRUE(near(image.pixelColor(inside.toPoint()), QColor("#3366cc"), 6)) << describe(image.pixelColor(inside.toPoint()));
@@ -302,7 +305,7 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     QQuickItem* notice = host.item("archiveUndoNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->isVisible()) << "nothing to undo yet";
-    EXPECT_EQ(host.item("sessionListFooter")->height(), 40);
+    EXPECT_EQ(host.item("sessionListFooter")->height(), 40 + footPadding);
 
     list.test.store->archive().archiveSessionByHand(std::string("a2"));
     list.settle();
@@ -318,8 +321,8 @@ TEST_F(SessionListViewTest, theFooterOffersToUndoTheNewestArchiveAboveTheUsageAn
     QQuickItem* usage = host.item("fixtureUsage");
     ASSERT_NE(usage, nullptr);
     EXPECT_EQ(usage->mapToScene({0, 0}).y(), notice->mapToScene({0, 0}).y() + 24) << "the notice heads the footer";
-    EXPECT_EQ(host.item("sessionListFooter")->height(), 64);
-    EXPECT_EQ(list.budget.usageNaturalHeight(), 40) << "the notice's row is charged with the chrome, not as usage";
+    EXPECT_EQ(host.item("sessionListFooter")->height(), 64 + footPadding);
+    EXPECT_EQ(list.budget.usageNaturalHeight(), 40 + footPadding) << "the notice's row is charged with the chrome, not as usage";
     EXPECT_DOUBLE_EQ(PanelChromeCharge::current(0, list.test.store->archiveUndo(), 0), 24.5);
     EXPECT_EQ(host.item("archiveUndoFocusRing")->width(), host.item("archiveUndoButton")->width() + 6)
         << "the focus ring stands 3 points outside the control";
@@ -364,7 +367,7 @@ TEST_F(SessionListViewTest, aStillRenderingLaysTheUsageDocumentOutWhole) {
     host.set("usageFooterDocument", QVariant::fromValue<QObject*>(document.get()));
     host.settle();
     EXPECT_EQ(host.item("torvel.footer-scroller"), nullptr);
-    EXPECT_EQ(host.item("sessionListFooter")->height(), 300);
+    EXPECT_EQ(host.item("sessionListFooter")->height(), 300 + footPadding);
 }
 
 TEST_F(SessionListViewTest, theBridgeInvitationIsTheFootersLastRowUntilDealtWith) {
@@ -385,9 +388,9 @@ TEST_F(SessionListViewTest, theBridgeInvitationIsTheFootersLastRowUntilDealtWith
     SettingsStore::defaults()->set(true, "usageBridgeOfferDone");
     // The row's model hears of the change a turn later.
     QQuickItem* footer = host.item("sessionListFooter");
-    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return !offer->isVisible() && footer->height() == 40; }));
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return !offer->isVisible() && footer->height() == 40 + footPadding; }));
     EXPECT_FALSE(offer->isVisible());
-    EXPECT_EQ(footer->height(), 40);
+    EXPECT_EQ(footer->height(), 40 + footPadding);
 }
 
 TEST_F(SessionListViewTest, headersAndStripsCarryTheirMarksAndNamedActions) {

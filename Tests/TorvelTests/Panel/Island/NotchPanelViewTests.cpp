@@ -623,7 +623,8 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
         host().item("sessionListView")->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     const PanelHeightBudget& budget = controller->usageBudget();
-    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height()));
+    // Under the rows the foot keeps 8 points clear of the sheet's rounded corners.
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + 8));
 
     std::vector<AccountMeter> unread = store.usage().accountMeters();
     for (AccountMeter& meter : unread) meter.windows.reset();
@@ -631,13 +632,13 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
     settle();
     ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on, no Claude limits yet";
     ASSERT_GT(offer->height(), 0);
-    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + offer->height()))
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + offer->height() + 8))
         << "the offer row counts with the account list";
 
     fixture.environment.settings->set(true, "usageBridgeOfferDone");
     settle();
     EXPECT_FALSE(offer->isVisible());
-    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height()));
+    EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + 8));
 
     store.usage().updateUsageSelection(UsageSelection::make(true, {}, std::nullopt));
     settle();
