@@ -266,6 +266,11 @@ QString ChromeBridge::openSheetPath(double width, double height, double notchHei
     return svgPath(NotchPanelShape::openSheet(notchHeight).path(QRectF(0, 0, width, height)));
 }
 
+QColor ChromeBridge::openSheetColor(double y, double height) const {
+    const double at = height > 0 ? std::clamp(y / height, 0.0, 1.0) : 0;
+    return qColor(TorvelTheme::panelBottom.withAlpha(at).composited(TorvelTheme::panelTop));
+}
+
 QString ChromeBridge::closedIslandPath(double width, double height, double notchHeight) const {
     return svgPath(NotchPanelShape::closedIsland(notchHeight).path(QRectF(0, 0, width, height)));
 }

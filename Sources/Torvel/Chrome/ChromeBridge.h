@@ -108,6 +108,9 @@ public:
     // The island's outline in a w × h box (its top edge reaching `topExtension` beyond the sides).
     // The open panel's sheet, `width` by `height`.
     Q_INVOKABLE QString openSheetPath(double width, double height, double notchHeight) const;
+    // The sheet's gradient, from the panel's top colour to its bottom one, at `y` in a sheet
+    // `height` tall: what must blend into the sheet is painted in it.
+    Q_INVOKABLE QColor openSheetColor(double y, double height) const;
     // The closed island, `width` by `height`, under a notch `notchHeight` tall.
     Q_INVOKABLE QString closedIslandPath(double width, double height, double notchHeight) const;
     // An ellipse filling a w × h box that stands at (x, y) in the closed island's outline of

@@ -23,6 +23,10 @@ Item {
     // The usage panel's account list, placed under the groups.
     property Component usageFooterDocument: null
     readonly property SessionListController controller: listController
+    // Where the list stands in the open panel's sheet, and the sheet's height: the groups fade
+    // into the sheet's colour at their foot while more cards lie below. None outside a panel.
+    property real sheetTop: 0
+    property real sheetHeight: 0
 
     implicitHeight: column.implicitHeight
 
@@ -124,6 +128,8 @@ Item {
             objectName: "sessionListScroller"
             width: column.width
             height: implicitHeight
+            fadeGround: list.menusActive && list.sheetHeight > 0
+                        ? ChromeBridge.openSheetColor(list.sheetTop + groups.y + groups.height, list.sheetHeight) : "transparent"
             maxHeight: list.menusActive && listController.restViewport > 0 ? listController.restViewport : 100000
             // The part of the document cards are built for: until the panel's layout caps the
             // scroll view, it is never taller than the window's usable height.

@@ -10,6 +10,9 @@ Flickable {
     property real maxHeight: 100000
     // Becomes the region's object name, so tests and tools can find it.
     property string role: ""
+    // The ground the region stands on: while content continues below, the region's foot fades
+    // into it, so a scrolled region never ends on a sliced row. Transparent draws no fade.
+    property color fadeGround: "transparent"
     default property alias content: document.data
     readonly property real documentHeight: document.childrenRect.height
 
@@ -31,6 +34,21 @@ Flickable {
         width: scroller.width
         height: scroller.documentHeight
         onUpdateConstraints: scroller.updateConstraints()
+    }
+
+    Rectangle {
+        objectName: "thinScrollFade"
+        parent: scroller
+        visible: scroller.fadeGround.a > 0 && scroller.contentY + scroller.height < scroller.contentHeight - 0.5
+        y: scroller.height - height
+        width: scroller.width
+        height: Math.min(24, scroller.height)
+        // Solid over its last rows, where the region's square corners would show.
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(scroller.fadeGround.r, scroller.fadeGround.g, scroller.fadeGround.b, 0) }
+            GradientStop { position: 0.75; color: scroller.fadeGround }
+            GradientStop { position: 1; color: scroller.fadeGround }
+        }
     }
 
     Rectangle {

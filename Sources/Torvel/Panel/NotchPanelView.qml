@@ -311,6 +311,8 @@ Item {
                 Binding { target: list.item; property: "heightBudget"; value: root.heightBudget; when: list.item !== null }
                 Binding { target: list.item; property: "menusActive"; value: root.menusActive; when: list.item !== null }
                 Binding { target: list.item; property: "usageFooterDocument"; value: usageFooterDocument; when: list.item !== null }
+                Binding { target: list.item; property: "sheetTop"; value: closedRow.height + list.y; when: list.item !== null }
+                Binding { target: list.item; property: "sheetHeight"; value: island.height; when: list.item !== null }
                 Binding {
                     target: list.item
                     property: "onlySessionId"

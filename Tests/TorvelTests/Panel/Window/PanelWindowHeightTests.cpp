@@ -3,6 +3,7 @@
 #include "Support/FakeSessionPowerSignals.h"
 #include "TorvelTests/Chrome/ChromeViewHost.h"
 #include "TorvelTests/Panel/Window/FakePanelPlatform.h"
+#include "Torvel/Card/Glyphs/NotchPanelShape.h"
 #include "Torvel/Creatures/MascotAnimationGate.h"
 #include "Torvel/Panel/Window/KeyablePanel.h"
 #include "Torvel/Panel/Window/NotchHostingView.h"
@@ -13,8 +14,10 @@
 
 #include "Torvel/Usage/UsageState.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPainterPath>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -111,6 +114,70 @@ protected:
                                     .filePath(QStringLiteral("PanelWindowHeight-") + QString::fromLatin1(state) + ".png"));
     }
 
+    // The items of that name drawn under a piece: cards and their rows are the list's visual
+    // children, not its object children.
+    static void collect(QQuickItem* under, const QString& name, std::vector<QQuickItem*>& found) {
+        for (QQuickItem* child : under->childItems()) {
+            if (!child->isVisible()) continue;
+            if (child->objectName() == name) found.push_back(child);
+            collect(child, name, found);
+        }
+    }
+    std::vector<QQuickItem*> drawn(const char* name, QQuickItem* under = nullptr) const {
+        std::vector<QQuickItem*> found;
+        collect(under ? under : controller->hostingView()->rootItem(), QString::fromLatin1(name), found);
+        return found;
+    }
+
+    // An item's frame in the island's coordinates.
+    QRectF inIsland(const QQuickItem* piece) const {
+        return piece->mapRectToItem(item("island"), QRectF(0, 0, piece->width(), piece->height()));
+    }
+
+    // The panel's foot: the footer rows stand clear of the sheet's rounded bottom, their pieces
+    // inside its outline; the groups, where they scroll, end on a whole card or on a fade that
+    // ends in the sheet's own colour.
+    void expectCleanFoot(KeyablePanel& panel, const char* state) {
+        const QQuickItem* island = item("island");
+        const QRectF rows = inIsland(item("sessionListFooterRows"));
+        ASSERT_GT(rows.height(), 0) << state << ": the footer shows a row";
+        EXPECT_GE(island->height() - rows.bottom(), 8 - 0.5)
+            << state << ": the footer rows end " << island->height() - rows.bottom() << " above the panel's foot";
+        const QPainterPath outline = NotchPanelShape::openSheet(item("closedIsland")->height())
+                                         .path(QRectF(0, 0, island->width(), island->height()));
+        for (const char* name : {"usageBridgeOfferGauge", "usageBridgeOfferText", "usageBridgeOfferDismiss"}) {
+            const QQuickItem* piece = item(name);
+            if (piece && piece->isVisible()) {
+                EXPECT_TRUE(outline.contains(inIsland(piece))) << state << ": " << name << " leaves the sheet's outline";
+            }
+        }
+
+        QQuickItem* scroller = item("sessionListScroller");
+        ASSERT_GT(scroller->property("contentHeight").toDouble(), scroller->height() + 1)
+            << state << ": six sessions outgrow the list";
+        const QRectF view = inIsland(scroller);
+        bool sliced = false;
+        for (const QQuickItem* row : drawn("cardRow", scroller)) {
+            const QRectF card = inIsland(row);
+            if (card.top() < view.bottom() - 0.5 && card.bottom() > view.bottom() + 0.5) sliced = true;
+        }
+        if (!sliced) return;
+        const QImage shot = panel.grabWindow();
+        const QPointF origin = island->mapToScene(QPointF(0, 0));
+        const double ratio = shot.devicePixelRatio();
+        // Over the fade's last rows the middle of the list shows what the sheet shows at its side.
+        for (const double above : {1.5, 4.5}) {
+            const int y = int((origin.y() + view.bottom() - above) * ratio);
+            const QColor middle = shot.pixelColor(int((origin.x() + view.center().x()) * ratio), y);
+            const QColor side = shot.pixelColor(int((origin.x() + view.left() + 6) * ratio), y);
+            EXPECT_LE(std::abs(middle.red() - side.red()) + std::abs(middle.green() - side.green()) +
+                          std::abs(middle.blue() - side.blue()),
+                      6)
+                << state << ": a card is sliced at the list's foot, " << above << " above it the list shows "
+                << middle.name().toStdString() << " and the sheet " << side.name().toStdString();
+        }
+    }
+
     AppStateTestStore fixture;
     StoreCore& store = *fixture.store;
     AppState& appState = fixture.appState();
@@ -144,6 +211,32 @@ TEST_F(PanelWindowHeight, theWindowHoldsThePlateTheCardsTheFooterRowsAndTheOpenD
     // The panel keeps its height here, so no change marks the loop's end: it is given its time.
     runEventLoopFor(0.6);
     expectHeld(panel, "cards-usage-drawer");
+}
+
+TEST_F(PanelWindowHeight, sixSessionsAndAnOpenAskScrollTheCardsAboveAFootClearOfTheRoundedCorners) {
+    for (const char* id : {"w1", "w2", "w3", "w4"}) work(id);
+    fixture.addCard("d1").status = AgentActivity::idle;
+    ask("a1", "rm -rf build && make -j8");
+    KeyablePanel& panel = openPanel();
+    // The cards in view are built a turn after their rows stand.
+    EXPECT_TRUE(runEventLoopUntil([&] { return drawn("listSessionCard", item("sessionListScroller")).size() >= 3; }, 10));
+    expectHeld(panel, "six-plate");
+    expectCleanFoot(panel, "six-plate");
+
+    const std::vector<QQuickItem*> details = drawn("approvalDetails");
+    ASSERT_EQ(details.size(), 1U);
+    const double before = item("sessionListScroller")->height();
+    QMetaObject::invokeMethod(details.front(), "activated");
+    // The window keeps its height, so the taller plate shows as a lower list.
+    EXPECT_TRUE(runEventLoopUntil([&] { return item("sessionListScroller")->height() < before; }, 10));
+    runEventLoopFor(0.3);
+    expectHeld(panel, "six-plate-details");
+    expectCleanFoot(panel, "six-plate-details");
+
+    readUsage();
+    runEventLoopFor(0.6);
+    expectHeld(panel, "six-plate-details-usage");
+    expectCleanFoot(panel, "six-plate-details-usage");
 }
 
 } // namespace
