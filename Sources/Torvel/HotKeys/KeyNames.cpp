@@ -1,5 +1,7 @@
 #include "Torvel/HotKeys/KeyNames.h"
 
+#include "TorvelCore/Text/Text.h"
+
 #include <array>
 #include <utility>
 
@@ -29,25 +31,10 @@ const KeyNames& KeyNames::of(std::string_view language) {
 }
 
 std::string KeyNames::spelledOut(std::string_view text) const {
-    const std::array<std::pair<std::string_view, std::string_view>, 6> tokens{{
-        {"{ctrl}", control}, {"{alt}", alt}, {"{shift}", shift}, {"{super}", super}, {"{esc}", escape}, {"{space}", space},
-    }};
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        bool replaced = false;
-        if (text.front() == '{') {
-            for (const auto& [token, name] : tokens) {
-                if (!text.starts_with(token)) continue;
-                out += name;
-                text.remove_prefix(token.size());
-                replaced = true;
-                break;
-            }
-        }
-        if (replaced) continue;
-        out += text.front();
-        text.remove_prefix(1);
+    std::string out(text);
+    for (const auto& [token, name] : {std::pair{"{ctrl}", control}, std::pair{"{alt}", alt}, std::pair{"{shift}", shift},
+                                      std::pair{"{super}", super}, std::pair{"{esc}", escape}, std::pair{"{space}", space}}) {
+        if (out.find(token) != std::string::npos) out = Text::replacingAll(out, token, name);
     }
     return out;
 }

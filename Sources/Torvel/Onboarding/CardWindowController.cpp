@@ -24,17 +24,14 @@ std::optional<CardWindowPlacement::Surroundings> CardWindowController::surroundi
     QScreen* screen = view ? view->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return std::nullopt;
-    const auto rect = [](const QRect& area) {
-        return PanelRect{static_cast<double>(area.x()), static_cast<double>(area.y()), static_cast<double>(area.width()),
-                         static_cast<double>(area.height())};
-    };
+    const auto rect = [](const QRectF& area) { return PanelRect{area.x(), area.y(), area.width(), area.height()}; };
+    const PanelScreen here = PanelScreen::fromQScreen(*screen);
     const std::vector<PanelScreen> screens = currentScreens();
     const std::optional<std::size_t> main = currentMainScreenIndex();
     const std::optional<PanelScreen> mainScreen =
         main && *main < screens.size() ? std::optional<PanelScreen>(screens[*main]) : std::nullopt;
-    return CardWindowPlacement::Surroundings{rect(screen->geometry()), rect(screen->availableGeometry()),
-                                             ScreenDetector::topBarHeight(PanelScreen::fromQScreen(*screen), mainScreen),
-                                             frame};
+    return CardWindowPlacement::Surroundings{rect(here.frame), rect(here.visibleFrame),
+                                             ScreenDetector::topBarHeight(here, mainScreen), frame};
 }
 
 void CardWindowController::show() {

@@ -54,14 +54,16 @@ void X11Connection::sync() {
     handleQueuedEventsSoon();
 }
 
-xcb_atom_t X11Connection::internAtom(const std::string& name) const {
+xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
     if (!reply) return XCB_ATOM_NONE;
     const xcb_atom_t atom = reply->atom;
     std::free(reply);
     return atom;
 }
+
+xcb_atom_t X11Connection::internAtom(const std::string& name) const { return torvel::internAtom(connection, name); }
 
 void X11Connection::readEvents() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {

@@ -8,8 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace torvel {
+
+// The atom of `name` on `connection`; XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name);
 
 // A private xcb connection to one X display whose events are read on the main thread.
 class X11Connection {

@@ -1,5 +1,7 @@
 #include "Torvel/Platform/X11/X11Desktop.h"
 
+#include "Torvel/Platform/X11/X11Connection.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -47,11 +49,9 @@ X11Desktop::~X11Desktop() { xcb_disconnect(connection); }
 xcb_atom_t X11Desktop::atom(const char* name) const {
     const auto known = atoms.find(name);
     if (known != atoms.end()) return known->second;
-    ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    if (!reply) return XCB_ATOM_NONE;
-    atoms.emplace(name, reply->atom);
-    return reply->atom;
+    const xcb_atom_t found = internAtom(connection, name);
+    if (found != XCB_ATOM_NONE) atoms.emplace(name, found);
+    return found;
 }
 
 std::optional<std::uint32_t> X11Desktop::cardinalProperty(xcb_window_t window, xcb_atom_t property,

@@ -1,5 +1,6 @@
 #include "Torvel/Platform/X11/X11FrameExtents.h"
 
+#include "Torvel/Platform/X11/X11Connection.h"
 #include "Torvel/Platform/X11/XcbReply.h"
 
 #include <QGuiApplication>
@@ -15,12 +16,6 @@
 namespace torvel::X11FrameExtents {
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, std::string_view name) {
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 bool managerOffers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t request) {
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -52,10 +47,10 @@ std::optional<CardWindowPlacement::FrameExtents> request(QWindow& window) {
     if (!connection) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t ask = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t ask = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
     if (ask == XCB_ATOM_NONE || extents == XCB_ATOM_NONE ||
-        !managerOffers(connection, root, atom(connection, "_NET_SUPPORTED"), ask))
+        !managerOffers(connection, root, internAtom(connection, "_NET_SUPPORTED"), ask))
         return std::nullopt;
 
     xcb_client_message_event_t message;
