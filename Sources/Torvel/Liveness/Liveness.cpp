@@ -343,6 +343,10 @@ void Liveness::setSessionProcessIdentity(const ProcessIdentity& identity, const 
     SessionSnapshot* changing = host.cards().writableSession(sessionId);
     changing->cliPid = pid;
     changing->cliStartTime = startTime;
+    // Saved here, whoever found the process: at launch the folder scan may find a restored card's
+    // agent after the restore saved and before the discovery scan lands, which then finds nothing
+    // left to change and saves nothing.
+    host.scheduleSave();
 }
 
 void Liveness::tryMonitorSession(const std::string& sessionId) {

@@ -57,6 +57,8 @@ public:
     virtual std::map<std::string, std::string> panelPinKeys() const = 0;
     virtual void holdDerivedRefresh() = 0;
     virtual void releaseDerivedRefresh() = 0;
+    // The sessions file, which holds each card's recorded process.
+    virtual void scheduleSave() = 0;
 
     // What the first auto-archive wave waits for: the launch's discovery, and the Claude agent
     // list's first census unless the list is off or Claude is.

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <sys/wait.h>
@@ -46,6 +47,8 @@ public:
     }
     AgentProcess(const AgentProcess&) = delete;
     AgentProcess& operator=(const AgentProcess&) = delete;
+
+    pid_t processId() const { return pid; }
 
 private:
     pid_t pid = -1;
@@ -141,9 +144,11 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
 }
 
 // A Claude Code process that sent no hook, its transcript written just after it started, found by
-// every launch of the app a moment later: the launch scan must not depend on how the first second
-// of the app's life happens to fall.
-TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundByEveryLaunch) {
+// every launch of the app a moment later and saved with its folder and its process: the launch
+// must not depend on how the first seconds of the app's life happen to fall. Half the launches
+// start from a home with no saved card; in the other half the agent was started anew since the
+// last run, whose card the app restores and must give the new process.
+TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundWithItsProcessByEveryLaunch) {
     torvel::testing::TemporaryFolder temporary{"torvel-discovery-relaunch"};
     const std::string root = temporary.path();
     const std::string home = root + "/home";
@@ -151,41 +156,51 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundByEveryLaunch) {
     std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
     const std::string folder = std::filesystem::canonical(root + "/work/shop").string();
     const std::string session = "5d1e0c3b-8a4f-4c2e-b7d9-3f6a1e2c9b70";
-    const AgentProcess claude(home + "/.local/share/claude/versions/2.1.0", folder);
-    write(home + "/.claude/projects/" + claudeProjectDirEncoded(folder) + "/" + session + ".jsonl",
-          R"({"type":"user","cwd":")" + folder + R"(","message":{"role":"user","content":"hello"}})" "\n"
-          R"({"type":"assistant","cwd":")" + folder + R"(","message":{"role":"assistant","content":[{"type":"text","text":"Hi"}]}})" "\n");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string executable = home + "/.local/share/claude/versions/2.1.0";
+    const std::string transcript = home + "/.claude/projects/" + claudeProjectDirEncoded(folder) + "/" + session + ".jsonl";
+    std::unique_ptr<AgentProcess> claude;
+    const auto startClaude = [&] {
+        claude.reset();
+        claude = std::make_unique<AgentProcess>(executable, folder);
+        write(transcript, R"({"type":"user","cwd":")" + folder + R"(","message":{"role":"user","content":"hello"}})" "\n"
+              R"({"type":"assistant","cwd":")" + folder + R"(","message":{"role":"assistant","content":[{"type":"text","text":"Hi"}]}})" "\n");
+        // The app starts a second after its agent, as a user opens it beside a running session.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    };
+    startClaude();
 
     const std::string saved = home + "/.torvel/sessions.json";
-    constexpr int launches = 20;
-    int found = 0;
+    constexpr int launchesOfEachKind = 10;
     std::string misses;
-    for (int launch = 0; launch < launches; ++launch) {
-        // Each launch starts from a home that has saved no card.
-        std::filesystem::remove(saved);
-        ProgramRun app({TORVEL_APP_BINARY},
-                       {{"HOME", home},
-                        {"XDG_CONFIG_HOME", root + "/config"},
-                        {"XDG_RUNTIME_DIR", root + "/runtime"},
-                        {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
-                        {"QT_QPA_PLATFORM", "offscreen"},
-                        {"TORVEL_LOG_STDERR", "1"},
-                        {"PATH", "/usr/bin:/bin"}},
-                       root + "/app-" + std::to_string(launch) + ".log");
-        ASSERT_TRUE(app.started());
-        const bool saw = waitFor(
-            [&] {
-                const std::string text(asStringView(FileContents::read(saved).value_or(Bytes())));
-                return text.find(session) != std::string::npos && text.find(folder) != std::string::npos;
-            },
-            12);
-        found += saw ? 1 : 0;
-        if (!saw) misses += " " + std::to_string(launch);
-        app.signal(SIGTERM);
-        ASSERT_TRUE(app.ends(20));
+    for (const bool agentRestarted : {false, true}) {
+        for (int launch = 0; launch < launchesOfEachKind; ++launch) {
+            if (agentRestarted) startClaude();
+            else std::filesystem::remove(saved);
+            const std::string name = std::string(agentRestarted ? "restarted-" : "fresh-") + std::to_string(launch);
+            ProgramRun app({TORVEL_APP_BINARY},
+                           {{"HOME", home},
+                            {"XDG_CONFIG_HOME", root + "/config"},
+                            {"XDG_RUNTIME_DIR", root + "/runtime"},
+                            {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
+                            {"QT_QPA_PLATFORM", "offscreen"},
+                            {"TORVEL_LOG_STDERR", "1"},
+                            {"PATH", "/usr/bin:/bin"}},
+                           root + "/app-" + name + ".log");
+            ASSERT_TRUE(app.started());
+            const std::string process = "\"cliPid\":" + std::to_string(claude->processId()) + ",";
+            const bool saw = waitFor(
+                [&] {
+                    const std::string text(asStringView(FileContents::read(saved).value_or(Bytes())));
+                    return text.find(session) != std::string::npos && text.find(folder) != std::string::npos &&
+                           text.find(process) != std::string::npos;
+                },
+                12);
+            if (!saw) misses += " " + name;
+            app.signal(SIGTERM);
+            ASSERT_TRUE(app.ends(20));
+        }
     }
-    EXPECT_EQ(found, launches) << "missed at launch" << misses;
+    EXPECT_EQ(misses, "") << "launches whose saved cards lack the running agent with its folder and its process";
 }
 
 } // namespace

@@ -46,6 +46,7 @@ public:
     }
     void holdDerivedRefresh() override { store.holdDerivedRefresh(); }
     void releaseDerivedRefresh() override { store.releaseDerivedRefresh(); }
+    void scheduleSave() override { store.scheduleSave(); }
 
     bool launchDiscoveryLanded() const override { return store.panelOrganization().launchDiscoveryLanded; }
     bool claudeCensusFirstFlightLanded() const override { return store.claudeAgentListCards().claudeCensusFirstFlightLanded(); }
