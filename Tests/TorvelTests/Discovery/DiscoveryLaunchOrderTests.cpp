@@ -12,11 +12,11 @@
 #include "TorvelTests/HookServer/HookServerTestEnvironment.h"
 #include "TorvelTests/Store/OwnedStore.h"
 
+#include "Support/AgentLookalike.h"
 #include "Support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -27,33 +27,8 @@
 namespace torvel {
 namespace {
 
+using testing::AgentLookalike;
 using testing::runEventLoopUntil;
-
-// Claude Code as it is installed, here a copy of /bin/sleep, running in its project folder.
-class ClaudeProcess {
-public:
-    ClaudeProcess(const std::string& home, const std::string& cwd) {
-        const std::string versions = home + "/.local/share/claude/versions";
-        std::filesystem::create_directories(versions);
-        const std::string executable = versions + "/2.1.0";
-        std::filesystem::copy_file("/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
-        pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-            ::execl(executable.c_str(), executable.c_str(), "600", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~ClaudeProcess() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    ClaudeProcess(const ClaudeProcess&) = delete;
-    ClaudeProcess& operator=(const ClaudeProcess&) = delete;
-
-    pid_t pid = -1;
-};
 
 // The identity of a process that has ended: its pid and the start time it had.
 ProcessIdentity endedProcess() {
@@ -143,7 +118,8 @@ protected:
 TEST_P(DiscoveryLaunchOrder, aRestoredCardsRunningAgentIsSavedWithItsProcess) {
     std::filesystem::create_directories(cwd);
     saveCardOfAnEndedRun();
-    const ClaudeProcess claude(environment.file("home"), cwd);
+    // Claude Code as it is installed, running in the card's folder.
+    const AgentLookalike claude(environment.file("home") + "/.local/share/claude/versions/2.1.0", cwd);
     ASSERT_GT(claude.pid, 0);
     ASSERT_TRUE(runEventLoopUntil([&] { return getProcessStartTime(claude.pid).has_value(); }, 10));
 

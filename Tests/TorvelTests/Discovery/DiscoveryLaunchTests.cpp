@@ -2,6 +2,7 @@
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/Digest/MD5.h"
 
+#include "Support/AgentLookalike.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
@@ -13,46 +14,31 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #if defined(TORVEL_APP_BINARY)
 
 namespace torvel {
 namespace {
 
+using testing::AgentLookalike;
 using testing::ProgramRun;
 using testing::waitFor;
 
-// A copy of /bin/sleep at an agent's install path, running in its project folder.
-class AgentProcess {
-public:
-    AgentProcess(const std::string& executable, const std::string& cwd) {
-        std::filesystem::create_directories(std::filesystem::path(executable).parent_path());
-        std::filesystem::copy_file("/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
-        pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-            ::execl(executable.c_str(), executable.c_str(), "300", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~AgentProcess() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    AgentProcess(const AgentProcess&) = delete;
-    AgentProcess& operator=(const AgentProcess&) = delete;
-
-    pid_t processId() const { return pid; }
-
-private:
-    pid_t pid = -1;
-};
+// The built app in the home `root`/home, with its settings, runtime folder and socket beside it and
+// nothing of this machine's own environment.
+std::map<std::string, std::string> appEnvironment(const std::string& root) {
+    return {{"HOME", root + "/home"},
+            {"XDG_CONFIG_HOME", root + "/config"},
+            {"XDG_RUNTIME_DIR", root + "/runtime"},
+            {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"TORVEL_LOG_STDERR", "1"},
+            {"PATH", "/usr/bin:/bin"}};
+}
 
 void write(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -93,20 +79,14 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
     write(home + "/.kimi/sessions/" + MD5::md5Hash(work("kimi")) + "/kimi-session-1/wire.jsonl", "{}\n");
     write(home + "/.factory/sessions/" + claudeProjectDirEncoded(work("droid")) + "/droid-session-1.jsonl", "{}\n");
 
-    const AgentProcess claude(home + "/.local/share/claude/versions/2.1.0", work("claude"));
-    const AgentProcess codex(home + "/.codex/packages/standalone/releases/0.60.0/bin/codex", work("codex"));
-    const AgentProcess qoder(home + "/.qoder/bin/qodercli/qodercli", work("qoder"));
-    const AgentProcess kimi(home + "/.local/bin/kimi", work("kimi"));
-    const AgentProcess droid(home + "/.local/bin/droid", work("droid"));
+    const AgentLookalike claude(home + "/.local/share/claude/versions/2.1.0", work("claude"));
+    const AgentLookalike codex(home + "/.codex/packages/standalone/releases/0.60.0/bin/codex", work("codex"));
+    const AgentLookalike qoder(home + "/.qoder/bin/qodercli/qodercli", work("qoder"));
+    const AgentLookalike kimi(home + "/.local/bin/kimi", work("kimi"));
+    const AgentLookalike droid(home + "/.local/bin/droid", work("droid"));
 
     ProgramRun app({TORVEL_APP_BINARY},
-                   {{"HOME", home},
-                    {"XDG_CONFIG_HOME", root + "/config"},
-                    {"XDG_RUNTIME_DIR", root + "/runtime"},
-                    {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
-                    {"QT_QPA_PLATFORM", "offscreen"},
-                    {"TORVEL_LOG_STDERR", "1"},
-                    {"PATH", "/usr/bin:/bin"}},
+                   appEnvironment(root),
                    root + "/app.log");
     ASSERT_TRUE(app.started());
     const std::string saved = home + "/.torvel/sessions.json";
@@ -129,7 +109,7 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
         90);
 
     // A session started while the app runs comes through the folder watch, not the launch scan.
-    const AgentProcess later(home + "/.qoder/bin/qodercli/later/qodercli", work("later"));
+    const AgentLookalike later(home + "/.qoder/bin/qodercli/later/qodercli", work("later"));
     write(home + "/.qoder/projects/" + claudeProjectDirEncoded(work("later")) + "/qoder-session-later.jsonl", "{}\n");
     const bool laterFound =
         allFound && waitFor([&] { return savedText().find("qoder-session-later") != std::string::npos; }, 60);
@@ -158,10 +138,10 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundWithItsProcessByEveryLaunch) {
     const std::string session = "5d1e0c3b-8a4f-4c2e-b7d9-3f6a1e2c9b70";
     const std::string executable = home + "/.local/share/claude/versions/2.1.0";
     const std::string transcript = home + "/.claude/projects/" + claudeProjectDirEncoded(folder) + "/" + session + ".jsonl";
-    std::unique_ptr<AgentProcess> claude;
+    std::unique_ptr<AgentLookalike> claude;
     const auto startClaude = [&] {
         claude.reset();
-        claude = std::make_unique<AgentProcess>(executable, folder);
+        claude = std::make_unique<AgentLookalike>(executable, folder);
         write(transcript, R"({"type":"user","cwd":")" + folder + R"(","message":{"role":"user","content":"hello"}})" "\n"
               R"({"type":"assistant","cwd":")" + folder + R"(","message":{"role":"assistant","content":[{"type":"text","text":"Hi"}]}})" "\n");
         // The app starts a second after its agent, as a user opens it beside a running session.
@@ -178,16 +158,10 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundWithItsProcessByEveryLaunch) {
             else std::filesystem::remove(saved);
             const std::string name = std::string(agentRestarted ? "restarted-" : "fresh-") + std::to_string(launch);
             ProgramRun app({TORVEL_APP_BINARY},
-                           {{"HOME", home},
-                            {"XDG_CONFIG_HOME", root + "/config"},
-                            {"XDG_RUNTIME_DIR", root + "/runtime"},
-                            {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
-                            {"QT_QPA_PLATFORM", "offscreen"},
-                            {"TORVEL_LOG_STDERR", "1"},
-                            {"PATH", "/usr/bin:/bin"}},
+                           appEnvironment(root),
                            root + "/app-" + name + ".log");
             ASSERT_TRUE(app.started());
-            const std::string process = "\"cliPid\":" + std::to_string(claude->processId()) + ",";
+            const std::string process = "\"cliPid\":" + std::to_string(claude->pid) + ",";
             const bool saw = waitFor(
                 [&] {
                     const std::string text(asStringView(FileContents::read(saved).value_or(Bytes())));

@@ -1,5 +1,6 @@
 #include "Torvel/Liveness/AgentProcessFinder.h"
 
+#include "Support/AgentLookalike.h"
 #include "Support/EventLoop.h"
 #include "Support/FakeProcessTable.h"
 #include "Support/TemporaryFolder.h"
@@ -10,46 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace torvel;
+using torvel::testing::AgentLookalike;
 using torvel::testing::FakeProcessTable;
 using torvel::testing::runEventLoopUntil;
 
 namespace {
-
-// A real process whose executable sits where an agent's tool is installed (a copy of `sleep`),
-// started in a folder of the test's choosing; killed and reaped when the value goes.
-class AgentLookalike {
-public:
-    AgentLookalike(const std::string& executable, const std::string& cwd) {
-        std::filesystem::create_directories(std::filesystem::path(executable).parent_path());
-        std::filesystem::create_directories(cwd);
-        std::filesystem::copy_file("/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        std::string program = executable;
-        std::string seconds = "600";
-        char* argv[] = {program.data(), seconds.data(), nullptr};
-        if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
-    }
-    ~AgentLookalike() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    AgentLookalike(const AgentLookalike&) = delete;
-    AgentLookalike& operator=(const AgentLookalike&) = delete;
-
-    pid_t pid = -1;
-};
 
 } // namespace
 
