@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QRect>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -385,9 +386,17 @@ TEST(SettingsPagePickers, nearTheWindowsEdgeTheListKeepsTheHeldOptionHighlighted
     QQuickWindow* window = picker->window();
     const double bottomEdge = window->height();
     // The box 40 px above the window's bottom edge, whatever the faces make of the rows above it.
+    // The page is scrolled there within its bounds, widened by a margin where its content is too
+    // short: out of them, the click that opens the list would glide the page (and the box, with
+    // the list on it) back while the test reads them.
     const double boxBottom = picker->mapToScene(QPointF(0, picker->height())).y();
-    page->setProperty("contentY", page->property("contentY").toDouble() + boxBottom - (bottomEdge - 40));
+    const double shift = boxBottom - (bottomEdge - 40);
+    const double scrolled = page->property("contentY").toDouble() + shift;
+    page->setProperty(shift < 0 ? "topMargin" : "bottomMargin", std::abs(shift));
+    page->setProperty("contentY", scrolled);
     view.settle();
+    ASSERT_NEAR(picker->mapToScene(QPointF(0, picker->height())).y(), bottomEdge - 40, 0.5);
+    ASSERT_EQ(page->property("verticalOvershoot").toDouble(), 0) << "the page rests within its bounds";
 
     const std::pair<int, const char*> held[] = {{24, "1 day"}, {48, "2 days"}, {72, "3 days"}, {168, "1 week"}, {0, "Never"}};
     for (const auto& [hours, label] : held) {
