@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -623,7 +624,12 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
         host().item("sessionListView")->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     const PanelHeightBudget& budget = controller->usageBudget();
+    // The footer reports its height a turn after it changes, on a timer of the views.
+    const auto charged = [&](const std::function<double()>& height) {
+        return runEventLoopUntil([&] { return budget.usageNaturalHeight() == height(); }, 10);
+    };
     // Under the rows the foot keeps 8 points clear of the sheet's rounded corners.
+    EXPECT_TRUE(charged([&] { return std::ceil(document->height() + 8); }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + 8));
 
     std::vector<AccountMeter> unread = store.usage().accountMeters();
@@ -632,16 +638,19 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
     settle();
     ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on, no Claude limits yet";
     ASSERT_GT(offer->height(), 0);
+    EXPECT_TRUE(charged([&] { return std::ceil(document->height() + offer->height() + 8); }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + offer->height() + 8))
         << "the offer row counts with the account list";
 
     fixture.environment.settings->set(true, "usageBridgeOfferDone");
     settle();
     EXPECT_FALSE(offer->isVisible());
+    EXPECT_TRUE(charged([&] { return std::ceil(document->height() + 8); }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + 8));
 
     store.usage().updateUsageSelection(UsageSelection::make(true, {}, std::nullopt));
     settle();
+    EXPECT_TRUE(charged([] { return 0.0; }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), 0) << "an emptied footer reports 0";
 }
 
