@@ -78,9 +78,22 @@ protected:
         store.refreshDerivedState(fixture.now);
     }
 
+    // Whether the island's own motions have landed: its width morph, its curtain and the open
+    // sheet's fade stand where the model puts them.
+    bool islandAtRest() {
+        QQuickItem* island = host().item("island");
+        QQuickItem* sheet = host().item("panelGradient");
+        const auto at = [](double value, double goal) { return std::abs(value - goal) < 1e-6; };
+        return island && sheet && at(island->width(), model->islandWidth()) &&
+               at(island->y(), model->property("curtainOffset").toDouble()) &&
+               at(island->opacity(), model->property("curtainOpacity").toDouble()) &&
+               at(sheet->opacity(), model->property("expanded").toBool() ? 1 : 0);
+    }
+
     // Waits out the fades, and the width morph until the island is `width` wide.
     void settle(std::optional<double> width = std::nullopt) {
         runEventLoopFor(0.3);
+        EXPECT_TRUE(runEventLoopUntil([&] { return islandAtRest(); }, 10)) << "the island's motions never landed";
         if (width) {
             EXPECT_TRUE(runEventLoopUntil([&] { return std::abs(host().item("island")->width() - *width) < 1e-6; }, 10))
                 << host().item("island")->width();
