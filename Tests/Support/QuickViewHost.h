@@ -55,8 +55,14 @@ public:
         settle();
     }
 
+    // Layouts, positioners and lists place their items in the window's polish pass, which
+    // otherwise runs only with a frame the window's own timer brings, on a busy machine maybe in
+    // the middle of these turns and maybe not: a settled view has been polished and drawn. A grab
+    // does both now, without giving animations time to run; what the pass set going runs after.
     void settle() const {
-        for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        view->grabWindow();
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
     }
     QQuickItem* root() const { return view->rootObject(); }
     // Under the root first, then in the window's popups.

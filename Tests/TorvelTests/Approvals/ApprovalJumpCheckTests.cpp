@@ -41,15 +41,26 @@ protected:
         QObject::connect(model.get(), &ApprovalCardModel::shakeRequested, [this] { ++shakes; });
     }
 
-    // Runs the next pause's work and waits for its probe's answer to come back.
+    // Runs the next pause's work and waits for its probe's answer to come back: the answer either
+    // asks for the next pause or ends the check.
     void runNextPause() {
         ASSERT_FALSE(pending.empty());
-        const int before = probes;
+        std::function<void()> work = std::move(pending.front());
+        pending.pop_front();
+        const std::size_t left = pending.size();
+        work();
+        ASSERT_TRUE(runEventLoopUntil([&] { return pending.size() > left || !model->jumpCheck.isRunning(); }, 10))
+            << "the probe's answer never came back";
+    }
+
+    // Runs the pause of a check a later click replaced or the card's leaving cancelled, which must
+    // act no more; a while passes to show that nothing follows.
+    void runDroppedPause() {
+        ASSERT_FALSE(pending.empty());
         std::function<void()> work = std::move(pending.front());
         pending.pop_front();
         work();
-        runEventLoopUntil([&] { return probes > before || !model->jumpCheck.isRunning(); }, 0.5);
-        testing::runEventLoopFor(0.05);
+        testing::runEventLoopFor(0.2);
     }
 
     AppStateTestStore fixture;
@@ -97,13 +108,14 @@ TEST_F(ApprovalJumpCheckTest, onlyTheLastClicksCheckActsAndASurfaceThatMovedOnIs
     script = {Visibility::visible, Visibility::visible};
     model->cardClicked();
     model->cardClicked();
-    runNextPause();  // the first click's pause: its check was replaced
+    runDroppedPause();  // the first click's pause: its check was replaced
     EXPECT_EQ(probes, 0);
     EXPECT_EQ(store.surface(), IslandSurface::approvalCard("s"));
 
+    // The card leaves with the surface, and its check with it.
     store.setSurface(IslandSurface::questionCard("s"));
-    runNextPause();
-    EXPECT_EQ(store.surface(), IslandSurface::questionCard("s")) << "landed, but the island shows something else";
+    runDroppedPause();
+    EXPECT_EQ(store.surface(), IslandSurface::questionCard("s")) << "the island is left where it moved";
 }
 
 TEST_F(ApprovalJumpCheckTest, noCheckRunsWhenItIsOffOrNotApplicableAndHerdrLandsAtOnce) {

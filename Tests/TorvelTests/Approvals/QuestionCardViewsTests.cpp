@@ -332,11 +332,13 @@ TEST_F(QuestionCardViews, anOptionRowLightsUnderThePointerWithTheMicroEaseOut) {
     EXPECT_EQ(testing::textOf(view.items("questionOptionMarker")[1]), QStringLiteral("\u25B8"));
     EXPECT_TRUE(sameColour(row->property("color").value<QColor>(), rest)) << "the light comes in with an animation, not at once";
 
-    torvel::testing::runEventLoopFor(0.3);
-    EXPECT_TRUE(sameColour(row->property("color").value<QColor>(), testing::qColor(TorvelTheme::surfaceHover)));
     QObject* border = row->property("border").value<QObject*>();
     ASSERT_NE(border, nullptr);
-    EXPECT_TRUE(sameColour(border->property("color").value<QColor>(), testing::qColor(TorvelTheme::needsYou.withAlpha(0.4))));
+    const auto lit = [&] {
+        return sameColour(row->property("color").value<QColor>(), testing::qColor(TorvelTheme::surfaceHover)) &&
+               sameColour(border->property("color").value<QColor>(), testing::qColor(TorvelTheme::needsYou.withAlpha(0.4)));
+    };
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil(lit)) << "the light comes in on the fill and the border";
     const QImage image = view.grab(QStringLiteral("question-card-option-hover"));
     const QPoint inside = row->mapToScene(QPointF(row->width() - 4, row->height() / 2)).toPoint();
     EXPECT_TRUE(testing::near(image.pixelColor(inside), testing::over(TorvelTheme::surfaceHover, TorvelTheme::panelBottom), 6))

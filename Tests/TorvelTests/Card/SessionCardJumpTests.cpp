@@ -35,15 +35,17 @@ protected:
         model->jumpValidationTask.setPause([this](double, std::function<void()> work) { pending.push_back(std::move(work)); });
     }
 
-    // Runs every pause the check asks for, each waiting for its probe's answer.
+    // Runs every pause the check asks for, each waiting for its probe's answer, which either asks
+    // for the next pause or ends the check.
     void runPauses() {
         while (!pending.empty()) {
-            const int before = probes;
             std::function<void()> work = std::move(pending.front());
             pending.pop_front();
+            const std::size_t left = pending.size();
             work();
-            testing::runEventLoopUntil([&] { return probes > before || !model->jumpValidationTask.isRunning(); }, 0.5);
-            testing::runEventLoopFor(0.05);
+            ASSERT_TRUE(testing::runEventLoopUntil(
+                [&] { return pending.size() > left || !model->jumpValidationTask.isRunning(); }, 10))
+                << "the probe's answer never came back";
         }
     }
 

@@ -105,5 +105,5 @@ TEST(MorphTextModel, theDefaultPauseRunsOnTheEventLoop) {
     MorphTextModel text("a");
     text.setProperty("text", QString("b"));
     EXPECT_EQ(text.property("displayed").toString(), QString("a"));
-    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return text.displayed() == "b"; }, 2));
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return text.displayed() == "b"; }, 10));
 }

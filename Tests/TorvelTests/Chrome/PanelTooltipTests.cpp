@@ -130,7 +130,7 @@ TEST(PanelTooltipCenter, theDefaultScheduleRunsOnTheEventLoopAndDiesWithTheCentr
     QObject::connect(center.get(), &PanelTooltipCenter::currentChanged, [&changes] { ++changes; });
     const UUID site = UUID::random();
     center->hover(site, "Shown", QRectF(0, 0, 10, 10), true);
-    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return center->current().has_value(); }, 2));
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return center->current().has_value(); }, 10));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(center->property("currentText").toString(), QString("Shown"));
 

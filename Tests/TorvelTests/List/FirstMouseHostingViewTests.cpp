@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ TEST(FirstMouseHostingView, aBurstOfRequestsInOneWindowIsHonouredOncePerDocument
         int laidOut = 0;
         for (int count : passes) laidOut += count;
         EXPECT_EQ(laidOut, each.laidOutAtOnce) << each.name << ": the admitted ones, in the next turn";
+        EXPECT_TRUE(runEventLoopUntil([&] { return std::find(passes.begin(), passes.end(), 0) == passes.end(); }))
+            << each.name << ": the refused ones are laid out later";
+        // A while longer, to show that none is laid out twice.
         runEventLoopFor(0.05);
         EXPECT_EQ(passes, std::vector<int>(10, 1)) << each.name << ": every document once, the refused ones later";
         for (FirstMouseHostingView* document : documents) {
@@ -128,8 +132,13 @@ TEST(FirstMouseHostingView, aPressReachesTheContentAndActivatesOnlyAWindowThatTa
         EXPECT_EQ(FirstMouseHostingView::makesKeyOnPress(&window), each.activates) << each.name;
 
         clickAt(window, {50, 50});
-        runEventLoopFor(0.05);
         EXPECT_EQ(content->presses, 1) << each.name << ": the first click counts";
-        EXPECT_EQ(window.isActive(), each.activates) << each.name;
+        if (each.activates) {
+            EXPECT_TRUE(runEventLoopUntil([&] { return window.isActive(); })) << each.name;
+        } else {
+            // A while, to show that the panel does not take the keyboard.
+            runEventLoopFor(0.05);
+            EXPECT_FALSE(window.isActive()) << each.name;
+        }
     }
 }

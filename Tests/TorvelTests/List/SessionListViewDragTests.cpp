@@ -57,7 +57,6 @@ protected:
         const QPointF end = onto->mapToScene({onto->width() / 3, onto->height() * 0.85});
         dragTo(host, start, end);
         release(host, end);
-        runEventLoopFor(0.4);
     }
 
     static QQuickItem* row(const ViewHost& host, const QString& key) {
@@ -131,7 +130,8 @@ TEST_F(SessionListViewDragTest, aHeaderDraggedBelowTheNextGroupStoresTheNewGroup
     dragTo(host, from, to);
     EXPECT_TRUE(shownController(host)->dragInProgress());
     release(host, to);
-    runEventLoopFor(0.4);
+    EXPECT_TRUE(runEventLoopUntil([&] { return headerTitles(host) == QStringList{"WEB", "API"}; }, 10))
+        << "the list redraws the new order";
 
     const std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(*SettingsStore::defaults());
     ASSERT_TRUE(stored.has_value()) << "the move reaches the organisation document";
@@ -156,10 +156,9 @@ TEST_F(SessionListViewDragTest, aDropOnAnAppGroupShowsItsRefusalAndMovesNothing)
     };
     shown->headerHovered(QStringLiteral("api"), true);
     shown->headerHovered(QStringLiteral("api"), false);
-    runEventLoopFor(0.4);
-    ASSERT_NE(row(host, QStringLiteral("h:") + QString::fromUtf8(PanelGrouping::codexAppHeader.data(),
-                                                                   static_cast<qsizetype>(PanelGrouping::codexAppHeader.size()))),
-              nullptr);
+    const QString appHeader = QStringLiteral("h:") + QString::fromUtf8(PanelGrouping::codexAppHeader.data(),
+                                                                        static_cast<qsizetype>(PanelGrouping::codexAppHeader.size()));
+    ASSERT_TRUE(runEventLoopUntil([&] { return row(host, appHeader) != nullptr; }, 10)) << "the rebuilt list heads the app group";
     int moved = 0;
     shown->storeCardMove = [&](const MoveActions::CardMove&, bool) { ++moved; };
     QQuickItem* dragged = row(host, "c:a1");
@@ -170,10 +169,9 @@ TEST_F(SessionListViewDragTest, aDropOnAnAppGroupShowsItsRefusalAndMovesNothing)
     const QPointF from = dragged->mapToScene({dragged->width() / 3, dragged->height() / 2});
     const QPointF to = appCard->mapToScene({appCard->width() / 3, appCard->height() / 2});
     dragTo(host, from, to);
-    runEventLoopFor(0.2);
     QQuickItem* caption = host.item("dragCaption");
     ASSERT_NE(caption, nullptr);
-    EXPECT_TRUE(caption->isVisible());
+    EXPECT_TRUE(runEventLoopUntil([&] { return caption->isVisible(); }, 10));
     EXPECT_TRUE(textOf(host.item("dragCaptionText")).endsWith("Cards can't move here."));
     EXPECT_FALSE(host.item("dropLine")->isVisible()) << "a refused group shows no landing";
     host.grab(QStringLiteral("SessionList-card-drag-refused"));
@@ -197,6 +195,11 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
 
     const StoreCore::Sessions& sessions = list.test.store->sessionMap();
     const auto key = [&](const std::string& id) { return panelConversationIdentity(id, sessions.at(id)).storageKey(); };
+    const auto rowAt = [&](const std::string& rowKey) {
+        const std::vector<std::string> keys = list.rowKeys();
+        return std::find(keys.begin(), keys.end(), rowKey) - keys.begin();
+    };
+    EXPECT_TRUE(runEventLoopUntil([&] { return rowAt("c:w1") < rowAt("c:a1"); }, 10)) << "the drop reaches the list";
     const std::optional<OrganizationEnvelope> stored = PanelOrganizationStore::load(*SettingsStore::defaults());
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->homes.at(key("a1")), "web");
@@ -209,7 +212,7 @@ TEST_F(SessionListViewDragTest, aDroppedCardLandsInTheStoredOrderAndCanBeUndone)
 
     ASSERT_TRUE(list.test.store->archiveUndo().archiveUndoReceipt());
     list.test.store->archiveUndo().undoLastArchive();
-    runEventLoopFor(0.4);
+    EXPECT_TRUE(runEventLoopUntil([&] { return rowAt("c:a1") < rowAt("h:web"); }, 10)) << "the undo reaches the list";
     const std::vector<std::string> undone = list.rowKeys();
     const auto undoneAt = [&](const std::string& rowKey) {
         return std::find(undone.begin(), undone.end(), rowKey) - undone.begin();
@@ -226,6 +229,8 @@ TEST_F(SessionListViewDragTest, aGroupEmptiedByADropStaysWithItsLandingRowUntilT
     ViewHost host = show(list);
     dropBelow(host, "c:w1", "c:a1");
 
+    ASSERT_TRUE(runEventLoopUntil([&] { return host.item("arrangeLandingRow") != nullptr; }, 10))
+        << "the emptied group shows where a card may land";
     EXPECT_EQ(headerTitles(host), (QStringList{"API", "WEB"})) << "the emptied group is still drawn";
     QQuickItem* landing = host.item("arrangeLandingRow");
     ASSERT_NE(landing, nullptr);
@@ -236,7 +241,7 @@ TEST_F(SessionListViewDragTest, aGroupEmptiedByADropStaysWithItsLandingRowUntilT
 
     list.test.store->setSurface(IslandSurface::collapsed());
     list.test.store->setSurface(IslandSurface::sessionList());
-    runEventLoopFor(0.4);
-    EXPECT_EQ(host.item("arrangeLandingRow"), nullptr) << "the hold ends with the panel's opening";
+    EXPECT_TRUE(runEventLoopUntil([&] { return host.item("arrangeLandingRow") == nullptr; }, 10))
+        << "the hold ends with the panel's opening";
     EXPECT_EQ(headerTitles(host), QStringList{"API"});
 }

@@ -4,6 +4,7 @@
 #include "Torvel/Store/Completion/JustDoneCards.h"
 #include "Torvel/Store/Popovers/Popovers.h"
 #include "TorvelTests/List/SessionListTestStore.h"
+#include "TorvelTests/List/SessionListViewHost.h"
 
 #include "Support/EventLoop.h"
 #include "Torvel/Menus/ContextMenuView.h"
@@ -217,7 +218,7 @@ TEST_F(SessionListViewTest, theArchiveDoorOpensTheArchivedListWhoseButtonsRestor
     ASSERT_NE(remove, nullptr);
     clickAt(*popover, remove->mapToScene(QPointF(10, 10)));
     // The removed row fades out before it goes.
-    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return !store.sessionMap().contains("older"); }, 2));
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil([&] { return !store.sessionMap().contains("older"); }, 10));
     host.settle();
     EXPECT_FALSE(popover->isVisible()) << "the list closes when its last row goes";
     EXPECT_FALSE(host.root()->property("archivedDoorOpen").toBool());
@@ -477,14 +478,20 @@ TEST_F(SessionListViewTest, aCompletionCardShowsWholeWithTheLinkToEverySessionUn
                    {"menusActive", true},
                    {"onlySessionId", QStringLiteral("d1")}},
                   {620, 700});
-    torvel::testing::runEventLoopFor(0.4);
-    host.settle();
+    ASSERT_TRUE(torvel::testing::runEventLoopUntil([&] { return torvel::testing::listSettled(host); }, 10));
     QQuickItem* scroller = host.item("sessionListScroller");
     QQuickItem* card = host.item("cardRow");
     QQuickItem* link = host.item("sessionsExpandLink");
     ASSERT_TRUE(scroller);
     ASSERT_TRUE(card);
     ASSERT_TRUE(link);
+    // The card's height goes to the panel's budget, whose answer sizes the list a turn later.
+    const auto bottomIn = [&](QQuickItem* piece) {
+        return piece->mapRectToItem(scroller, QRectF(0, 0, piece->width(), piece->height())).bottom();
+    };
+    EXPECT_TRUE(torvel::testing::runEventLoopUntil(
+        [&] { return bottomIn(card) <= scroller->height() && bottomIn(link) <= scroller->height(); }, 10));
+    host.settle();
     EXPECT_TRUE(link->isVisible());
     const QRectF cardInView = card->mapRectToItem(scroller, QRectF(0, 0, card->width(), card->height()));
     const QRectF linkInView = link->mapRectToItem(scroller, QRectF(0, 0, link->width(), link->height()));

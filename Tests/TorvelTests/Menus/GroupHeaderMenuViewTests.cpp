@@ -58,12 +58,15 @@ TEST_F(GroupHeaderMenuViewTest, aRightClickOnAHeaderOpensTheGroupsMenuAndItsItem
     host.grab(QStringLiteral("GroupHeaderMenu-header"));
 
     shown[0][2].run();
-    runEventLoopFor(0.4);
     const std::vector<std::string> order{"web", "api"};
+    EXPECT_TRUE(runEventLoopUntil([&] { return list.test.store->panelArrangement().groupOrder().labels == order; }, 10));
     EXPECT_EQ(list.test.store->panelArrangement().groupOrder().labels, order) << "the move reaches the stored order";
 
+    // The header is clicked where it stands once its row has glided to the new order.
+    const auto top = [&](const char* key) { return findItem(host.root(), key)->mapToScene({0, 0}).y(); };
+    ASSERT_TRUE(runEventLoopUntil([&] { return top("listRow:h:web") < top("listRow:h:api") && listSettled(host); }, 10))
+        << "the list draws the new order";
     GroupHeaderMenuView* moved = recording(host, "h:api");
-    ASSERT_NE(moved, nullptr);
     host.click(moved, Qt::NoModifier, Qt::RightButton);
     host.settle();
     ASSERT_EQ(shown.size(), 2u);
@@ -73,9 +76,12 @@ TEST_F(GroupHeaderMenuViewTest, aRightClickOnAHeaderOpensTheGroupsMenuAndItsItem
         << "the pin is stored; pins: "
         << PanelPinsStore::list(PanelPinsStore::workspacesKey, *SettingsStore::defaults()).size();
 
-    // A left click keeps folding the group; the strip's menu offers to expand it.
+    // A left click keeps folding the group; the strip's menu offers to expand it. The pin moved
+    // the groups: the header is clicked where it comes to rest.
+    ASSERT_TRUE(runEventLoopUntil([&] { return listSettled(host); }, 10));
     host.click(findItem(host.root(), "listRow:h:web"));
-    runEventLoopFor(0.4);
+    ASSERT_TRUE(runEventLoopUntil([&] { return findItem(host.root(), "listRow:s:web") && listSettled(host); }, 10))
+        << "the group folds into its strip";
     ASSERT_NE(host.item("collapsedStrip"), nullptr);
     GroupHeaderMenuView* strip = recording(host, "s:web");
     ASSERT_NE(strip, nullptr);

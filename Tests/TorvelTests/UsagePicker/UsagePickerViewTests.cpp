@@ -148,8 +148,8 @@ TEST_F(UsagePickerView, theMainAccountListIsDarkAndHoldsEachLabelWhole) {
     QObject* list = box->property("popup").value<QObject*>();
     ASSERT_TRUE(list);
     list->setProperty("visible", true);
+    ASSERT_TRUE(runEventLoopUntil([&] { return list->property("opened").toBool(); }, 10)) << "the list opens";
     host->settle();
-    runEventLoopFor(0.3);
     std::vector<QQuickItem*> options;
     collectItems(popover()->contentItem(), QStringLiteral("usageMainAccountOption"), options);
     ASSERT_FALSE(options.empty()) << "the list shows its rows";

@@ -20,6 +20,15 @@ Rectangle {
 
     objectName: "appearancePreview"
     implicitHeight: card.implicitHeight + 12
+
+    // The card's height eases from the window's first frame on: the layout that frame makes of
+    // the card's text takes its height at once, so the rows under it stand still as the page opens.
+    property bool easesHeight: false
+    Connections {
+        target: preview.Window.window
+        enabled: !preview.easesHeight
+        function onAfterAnimating() { preview.easesHeight = true }
+    }
     radius: 14
     color: "black"
 
@@ -43,7 +52,7 @@ Rectangle {
         border.color: ChromeBridge.color("cardEdge")
 
         Behavior on implicitHeight {
-            enabled: preview.animationMilliseconds > 0
+            enabled: preview.animationMilliseconds > 0 && preview.easesHeight
             NumberAnimation { duration: preview.animationMilliseconds; easing.type: Easing.InOutQuad }
         }
 

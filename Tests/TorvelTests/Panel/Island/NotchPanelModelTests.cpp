@@ -291,19 +291,24 @@ TEST_F(NotchPanelModelTest, aJumpFromTheQuestionCardFoldsTheIslandOnlyWhenAskedA
         ++jumps;
         return JumpOutcome::succeeded("herdr");
     }});
-    const auto jumpAndSettle = [&] {
+    // A jump that folds the island is waited for; one that leaves the card is given a while to show it.
+    const auto jumpAndSettle = [&](bool folds) {
         store.setSurface(IslandSurface::questionCard("s1"));
         card->jumpToSession();
-        torvel::testing::runEventLoopFor(0.05);
+        if (folds) {
+            torvel::testing::runEventLoopUntil([&] { return store.surface() == IslandSurface::collapsed(); }, 10);
+        } else {
+            torvel::testing::runEventLoopFor(0.05);
+        }
         return store.surface();
     };
 
-    EXPECT_EQ(jumpAndSettle(), IslandSurface::questionCard("s1")) << "\"autoCollapseAfterSessionJump\" is off";
+    EXPECT_EQ(jumpAndSettle(false), IslandSurface::questionCard("s1")) << "\"autoCollapseAfterSessionJump\" is off";
     fixture.environment.settings->set(true, "autoCollapseAfterSessionJump");
     store.sessions().at("s1").remoteHostId = "box";
-    EXPECT_EQ(jumpAndSettle(), IslandSurface::questionCard("s1")) << "a remote session";
+    EXPECT_EQ(jumpAndSettle(false), IslandSurface::questionCard("s1")) << "a remote session";
     store.sessions().at("s1").remoteHostId.reset();
-    EXPECT_EQ(jumpAndSettle(), IslandSurface::collapsed());
+    EXPECT_EQ(jumpAndSettle(true), IslandSurface::collapsed());
     EXPECT_EQ(jumps, 3);
 }
 

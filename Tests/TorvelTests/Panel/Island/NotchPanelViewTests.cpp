@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QColor>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -75,11 +78,24 @@ protected:
         store.refreshDerivedState(fixture.now);
     }
 
+    // Whether the island's own motions have landed: its width morph, its curtain and the open
+    // sheet's fade stand where the model puts them.
+    bool islandAtRest() {
+        QQuickItem* island = host().item("island");
+        QQuickItem* sheet = host().item("panelGradient");
+        const auto at = [](double value, double goal) { return std::abs(value - goal) < 1e-6; };
+        return island && sheet && at(island->width(), model->islandWidth()) &&
+               at(island->y(), model->property("curtainOffset").toDouble()) &&
+               at(island->opacity(), model->property("curtainOpacity").toDouble()) &&
+               at(sheet->opacity(), model->property("expanded").toBool() ? 1 : 0);
+    }
+
     // Waits out the fades, and the width morph until the island is `width` wide.
     void settle(std::optional<double> width = std::nullopt) {
         runEventLoopFor(0.3);
+        EXPECT_TRUE(runEventLoopUntil([&] { return islandAtRest(); }, 10)) << "the island's motions never landed";
         if (width) {
-            EXPECT_TRUE(runEventLoopUntil([&] { return std::abs(host().item("island")->width() - *width) < 1e-6; }, 3))
+            EXPECT_TRUE(runEventLoopUntil([&] { return std::abs(host().item("island")->width() - *width) < 1e-6; }, 10))
                 << host().item("island")->width();
         }
     }
@@ -124,7 +140,7 @@ protected:
             QQuickItem* item = host().item(control.control);
             ASSERT_TRUE(item) << control.control;
             host().hover(item);
-            EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current() && tooltips.current()->text == control.tooltip; }, 2))
+            EXPECT_TRUE(runEventLoopUntil([&] { return tooltips.current() && tooltips.current()->text == control.tooltip; }, 10))
                 << control.control << " shows " << (tooltips.current() ? tooltips.current()->text : "nothing");
             const QRectF frame = item->mapRectToItem(nullptr, QRectF(0, 0, item->width(), item->height()));
             if (tooltips.current()) {
@@ -134,7 +150,7 @@ protected:
             }
         }
         host().unhover();
-        EXPECT_TRUE(runEventLoopUntil([&] { return !tooltips.current().has_value(); }, 1));
+        EXPECT_TRUE(runEventLoopUntil([&] { return !tooltips.current().has_value(); }, 10));
     }
 
     static std::string accountID(const std::string& email) {
@@ -225,7 +241,6 @@ TEST_F(NotchPanelViewTest, theClosedIslandsCreatureShowsItsWholeDeskAndItsLightK
         settle();
         QQuickItem* mascot = host().item("wingMascot");
         ASSERT_NE(mascot, nullptr);
-        const QImage image = host().grab(QStringLiteral("NotchPanelView-working-desk-%1").arg(band));
 
         const SpeciesSpec* species =
             CreatureCast::registrySpecies(mascot->property("occupant").toMap().value("speciesID").toString().toStdString());
@@ -233,16 +248,27 @@ TEST_F(NotchPanelViewTest, theClosedIslandsCreatureShowsItsWholeDeskAndItsLightK
         const CreatureRGB& key = species->palette.kbKey;
         const QColor keyColour = QColor::fromRgbF(key.r, key.g, key.b);
         const QColor litColour = QColor::fromRgbF(0.9 + 0.1 * key.r, 0.9 + 0.1 * key.g, 0.9 + 0.1 * key.b);
-        const QRect seat = mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height())).toAlignedRect();
         // The creature stands over much of the first row: any key that shows, lit or not, counts.
-        std::vector<int> keyRows;
-        for (int y = seat.top(); y <= seat.bottom(); ++y) {
-            bool keys = false;
-            for (int x = seat.left(); x <= seat.right(); ++x) {
-                keys = keys || near(image.pixelColor(x, y), keyColour, 1) || near(image.pixelColor(x, y), litColour, 2);
+        const auto rowsOfKeys = [&](const QImage& image) {
+            const QRect seat = mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height())).toAlignedRect();
+            std::vector<int> rows;
+            for (int y = seat.top(); y <= seat.bottom(); ++y) {
+                bool keys = false;
+                for (int x = seat.left(); x <= seat.right(); ++x) {
+                    keys = keys || near(image.pixelColor(x, y), keyColour, 1) || near(image.pixelColor(x, y), litColour, 2);
+                }
+                if (keys) rows.push_back(y);
             }
-            if (keys) keyRows.push_back(y);
-        }
+            return rows;
+        };
+        // The desk comes in with the island's fades, however long a busy machine takes to draw them.
+        QImage image;
+        std::vector<int> keyRows;
+        runEventLoopUntil([&] {
+            image = host().grab(QStringLiteral("NotchPanelView-working-desk-%1").arg(band));
+            keyRows = rowsOfKeys(image);
+            return keyRows.size() == 2;
+        }, 10);
         ASSERT_EQ(keyRows.size(), 2u) << "two rows of keys";
         EXPECT_GE(keyRows[1] - keyRows[0], 2) << "a row of the desk between them";
 
@@ -280,10 +306,10 @@ TEST_F(NotchPanelViewTest, aNeedsYouSessionShowsThePillTextAndTheGlowOnlyWhileCl
 
     store.setSurface(IslandSurface::sessionList());
     // The glow fades out; a loaded machine may take longer than one settle to run the fade.
-    EXPECT_TRUE(runEventLoopUntil([&] { return !glow->isVisible(); }, 3));
+    EXPECT_TRUE(runEventLoopUntil([&] { return !glow->isVisible(); }, 10));
     // And comes back when the list folds.
     store.setSurface(IslandSurface::collapsed());
-    EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 3));
+    EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 10));
 }
 
 // Every icon control of the open island's header shows its name after the pointer rests on it, in
@@ -334,7 +360,7 @@ TEST_F(NotchPanelViewTest, theIslandsOwnChangeWhileTheStoreOwesARefreshRedrawsWi
     qInstallMessageHandler(previous);
     EXPECT_EQ(bindingLoops, 0);
     QQuickItem* glow = host().item("needsYouGlow");
-    EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 3));
+    EXPECT_TRUE(runEventLoopUntil([&] { return glow->isVisible() && glow->opacity() == 1; }, 10));
 }
 
 // A view's report (here the ask's height) redraws the island while a hook event still owes the
@@ -623,7 +649,12 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
         host().item("sessionListView")->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     const PanelHeightBudget& budget = controller->usageBudget();
+    // The footer reports its height a turn after it changes, on a timer of the views.
+    const auto charged = [&](const std::function<double()>& height) {
+        return runEventLoopUntil([&] { return budget.usageNaturalHeight() == height(); }, 10);
+    };
     // Under the rows the foot keeps 8 points clear of the sheet's rounded corners.
+    EXPECT_TRUE(charged([&] { return std::ceil(document->height() + 8); }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + 8));
 
     std::vector<AccountMeter> unread = store.usage().accountMeters();
@@ -632,16 +663,19 @@ TEST_F(NotchPanelViewTest, theSessionListPlacesTheAccountRowsAndChargesTheBridge
     settle();
     ASSERT_TRUE(offer->isVisible()) << "bridge off, offer not dealt with, Claude Code on, no Claude limits yet";
     ASSERT_GT(offer->height(), 0);
+    EXPECT_TRUE(charged([&] { return std::ceil(document->height() + offer->height() + 8); }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + offer->height() + 8))
         << "the offer row counts with the account list";
 
     fixture.environment.settings->set(true, "usageBridgeOfferDone");
     settle();
     EXPECT_FALSE(offer->isVisible());
+    EXPECT_TRUE(charged([&] { return std::ceil(document->height() + 8); }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), std::ceil(document->height() + 8));
 
     store.usage().updateUsageSelection(UsageSelection::make(true, {}, std::nullopt));
     settle();
+    EXPECT_TRUE(charged([] { return 0.0; }));
     EXPECT_DOUBLE_EQ(budget.usageNaturalHeight(), 0) << "an emptied footer reports 0";
 }
 
@@ -694,7 +728,7 @@ TEST_F(NotchPanelViewTest, theToolStatusNamesTheWorkingSessionBeforeItsTool) {
     ASSERT_TRUE(name);
     EXPECT_TRUE(name->isVisible());
     EXPECT_EQ(textOf(name), QStringLiteral("Fix the parser"));
-    EXPECT_TRUE(runEventLoopUntil([&] { return name->opacity() == 1; }, 1)) << name->opacity();
+    EXPECT_TRUE(runEventLoopUntil([&] { return name->opacity() == 1; }, 10)) << name->opacity();
     QQuickItem* tool = host().item("toolStatusTool");
     EXPECT_LT(name->mapToScene({0, 0}).x(), tool->mapToScene({0, 0}).x());
     const QImage image = host().grab(QStringLiteral("NotchPanelView-tool-status-name"));
@@ -751,18 +785,27 @@ TEST_F(NotchPanelViewTest, reducedMotionMovesTheIslandsWidthAtOnce) {
     motion.refresh();
     QQuickItem* island = host().item("island");
     settle();
-    store.setSurface(IslandSurface::sessionList());
-    runEventLoopFor(0.02);
-    EXPECT_DOUBLE_EQ(island->width(), 580) << "no width morph";
+    const double closed = island->width();
+    ASSERT_LT(closed, 580);
+    // The widths the island passes through on its way to the open panel's 580.
+    std::vector<double> widths;
+    QObject::connect(island, &QQuickItem::widthChanged, island, [&] { widths.push_back(island->width()); });
+    const auto opened = [&] {
+        widths.clear();
+        const double from = island->width();
+        store.setSurface(IslandSurface::sessionList());
+        const auto at = [](double width, double goal) { return std::abs(width - goal) < 1e-6; };
+        EXPECT_TRUE(runEventLoopUntil([&] { return at(island->width(), 580); }, 10)) << island->width();
+        return std::count_if(widths.begin(), widths.end(), [&](double width) { return !at(width, from) && !at(width, 580); });
+    };
+    EXPECT_EQ(opened(), 0) << "no width morph";
     EXPECT_EQ(host().item("tipsButton")->property("reduceMotion").toBool(), true);
 
     store.setSurface(IslandSurface::collapsed());
     reduced = false;
     motion.refresh();
-    runEventLoopFor(0.02);
-    store.setSurface(IslandSurface::sessionList());
-    runEventLoopFor(0.02);
-    EXPECT_LT(island->width(), 580) << "with motion the width morphs";
+    ASSERT_TRUE(runEventLoopUntil([&] { return std::abs(island->width() - closed) < 1e-6; }, 10)) << "closed again";
+    EXPECT_GT(opened(), 0) << "with motion the width morphs";
 }
 
 // Nothing changes but the decorations: the caret and the wing's typing creature (closed) and the
@@ -780,10 +823,14 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
     // The store's heartbeat beats on while nothing changes; a beat that changes no card redraws none.
     // The caret's looks on the way: hidden under the open panel it keeps one, whatever the clock.
     std::set<double> caretLooks;
+    // The second may last longer on a busy machine; the clock's ticks are counted over what it lasted.
+    double measuredSeconds = 0;
     const auto framesInASecond = [&] {
         runEventLoopFor(1.0);
         frames = 0;
         caretLooks.clear();
+        QElapsedTimer measured;
+        measured.start();
         for (int beat = 0; beat < 2; ++beat) {
             store.cleanupIdleSessions();
             for (int step = 0; step < 5; ++step) {
@@ -791,6 +838,7 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
                 caretLooks.insert(host().item("typingCaret")->opacity());
             }
         }
+        measuredSeconds = measured.elapsed() / 1000.0;
         return frames;
     };
 
@@ -818,7 +866,8 @@ TEST_F(NotchPanelViewTest, workingSessionsDrawFramesOnlyOnTheDecorationClock) {
             EXPECT_TRUE(clock.ticking());
             // A loaded machine may draw nothing in one second; the decorations must still move.
             EXPECT_TRUE(drawn > 0 || runEventLoopUntil([&] { return frames > 0; }, 5)) << "the working decorations move";
-            EXPECT_LE(drawn, 1000 / BarDecorationTimeline::tickIntervalMs + 1) << "a frame per clock tick at most";
+            EXPECT_LE(drawn, std::ceil(measuredSeconds * 1000 / BarDecorationTimeline::tickIntervalMs) + 1)
+                << "a frame per clock tick at most, over " << measuredSeconds << " s";
             EXPECT_EQ(caretLooks.size() == 1, row.open) << "the hidden caret stands still while the sweeps tick";
         }
     }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QWindow>
 
@@ -130,7 +131,8 @@ TEST_F(PanelWindowControllerTest, showsTheClosedIslandAtTheTopCentreAndOnlyTheIs
     // The open panel takes clicks where its sheet is drawn, as the sheet grows.
     const QQuickItem* island = root->findChild<QQuickItem*>("island");
     const auto sheet = [&] { return island->mapRectToScene(QRectF(0, 0, island->width(), island->height())).toRect(); };
-    EXPECT_TRUE(runEventLoopUntil([&] { return platform->islands.back().boundingRect() == sheet(); }, 3));
+    EXPECT_TRUE(
+        runEventLoopUntil([&] { return sheet().height() > 100 && platform->islands.back().boundingRect() == sheet(); }, 10));
     EXPECT_GT(sheet().height(), 100);
     EXPECT_TRUE(platform->islands.back().contains(sheet().center()));
 }
@@ -152,8 +154,9 @@ TEST_F(PanelWindowControllerTest, aTooltipOfTheClosedIslandJoinsTheWindowShapeWh
 
     anchor->setPointerInside(true);
     ASSERT_TRUE(runEventLoopUntil([&] { return bubble->isVisible() && bubble->opacity() == 1; }));
-    runEventLoopFor(0.05);
     const QRect drawn = bubble->mapRectToScene(QRectF(0, 0, bubble->width(), bubble->height())).toAlignedRect();
+    // The window's shape follows the drawn bubble a turn later.
+    EXPECT_TRUE(runEventLoopUntil([&] { return platform->islands.back().contains(drawn.center()); }, 10));
     EXPECT_FALSE(closed.intersects(drawn)) << "the bubble stands outside the pill";
     const QRegion shown = platform->islands.back();
     EXPECT_TRUE(shown.contains(drawn.center()) && shown.contains(drawn.adjusted(6, 0, -6, 0).topLeft()) &&
@@ -231,18 +234,18 @@ TEST_F(PanelWindowControllerTest, theSessionObserverAppliesTheRulesWithoutBeingA
     EXPECT_FALSE(panel.hiddenByRule()) << "the panel starts shown";
     setCards(0, false);
     fixture.addCard("idle");
-    EXPECT_TRUE(runEventLoopUntil([&] { return panel.hiddenByRule(); }, 2));
+    EXPECT_TRUE(runEventLoopUntil([&] { return panel.hiddenByRule(); }, 10));
     setCards(1, false);
-    EXPECT_TRUE(runEventLoopUntil([&] { return !panel.hiddenByRule(); }, 2));
+    EXPECT_TRUE(runEventLoopUntil([&] { return !panel.hiddenByRule(); }, 10));
 }
 
 TEST_F(PanelWindowControllerTest, aSettingChangeTakesEffectAtOnce) {
     KeyablePanel& panel = shownPanel();
     setCards(0, false);
     settings()->set(true, "hideWhenNoSession");
-    EXPECT_TRUE(runEventLoopUntil([&] { return panel.hiddenByRule(); }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return panel.hiddenByRule(); }, 10));
     settings()->set(false, "hideWhenNoSession");
-    EXPECT_TRUE(runEventLoopUntil([&] { return !panel.hiddenByRule(); }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return !panel.hiddenByRule(); }, 10));
 }
 
 TEST_F(PanelWindowControllerTest, aHiddenPanelPausesAnimationAndDrawsNothing) {
@@ -251,20 +254,24 @@ TEST_F(PanelWindowControllerTest, aHiddenPanelPausesAnimationAndDrawsNothing) {
                      [this] { MascotAnimationGate::shared().setPanelVisible(gate.isPanelVisible()); });
     KeyablePanel& panel = shownPanel();
     int frames = 0;
-    QObject::connect(&panel, &QQuickWindow::frameSwapped, &panel, [&] { ++frames; });
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    QObject::connect(&panel, &QQuickWindow::frameSwapped, &panel, [&] {
+        ++frames;
+        sinceFrame.restart();
+    });
     setCards(1, false);
     store.setSurface(IslandSurface::sessionList());
-    EXPECT_TRUE(runEventLoopUntil([&] { return frames > 0; }, 2)) << "a shown panel draws its changes";
+    EXPECT_TRUE(runEventLoopUntil([&] { return frames > 0; }, 10)) << "a shown panel draws its changes";
 
     settings()->set(true, "hideWhenNoSession");
     setCards(0, false);
     controller().updateVisibility();
     store.setSurface(IslandSurface::collapsed());
-    // The fold that hides it may still be landing its last frames.
-    runEventLoopFor(1.0);
-    frames = 0;
-    runEventLoopFor(0.6);
-    EXPECT_EQ(frames, 0) << "nothing keeps repainting a hidden panel";
+    // The fold that hides it may still be landing its last frames, for as long as a busy machine
+    // takes; then no frame comes for a good while.
+    EXPECT_TRUE(runEventLoopUntil([&] { return panel.hiddenByRule() && sinceFrame.elapsed() > 600; }, 20))
+        << "nothing keeps repainting a hidden panel: " << frames << " frames, the last " << sinceFrame.elapsed() << " ms ago";
     EXPECT_FALSE(gate.isPanelVisible()) << "creature animations pause";
     EXPECT_FALSE(controller().isAnimatingScreenHop());
 }
@@ -339,13 +346,13 @@ TEST_F(PanelWindowControllerTest, sleepStopsThePollsAndWakingAfterFullScreenEnde
 
     gate.start();
     power->sleep(true);
-    EXPECT_TRUE(runEventLoopUntil([&] { return !controller().isPollingFullscreenExit(); }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return !controller().isPollingFullscreenExit(); }, 10));
     EXPECT_FALSE(controller().isAutoScreenPolling());
     EXPECT_TRUE(controller().fullscreenLatch());
 
     platform->windows = std::vector<PanelPlatform::WindowInfo>{};
     power->sleep(false);
-    EXPECT_TRUE(runEventLoopUntil([&] { return !controller().fullscreenLatch(); }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return !controller().fullscreenLatch(); }, 10));
     EXPECT_FALSE(panel.hiddenByRule());
     EXPECT_FALSE(controller().isPollingFullscreenExit());
     EXPECT_TRUE(controller().isAutoScreenPolling());
@@ -384,8 +391,15 @@ TEST_F(PanelWindowControllerTest, aClickElsewhereCollapsesOnlyTheListAndTheCompl
         store.setSurface(each.surface);
         platform->pointer = each.pointer;
         platform->handlers.pointerPressedAnywhere();
-        runEventLoopFor(0.05);
-        EXPECT_EQ(store.surface() == IslandSurface::collapsed(), each.collapses) << each.name;
+        const auto collapsed = [&] { return store.surface() == IslandSurface::collapsed(); };
+        // The press is handled a turn later; a press that leaves the island open is given a while
+        // to show that it does.
+        if (each.collapses) {
+            EXPECT_TRUE(runEventLoopUntil(collapsed, 10)) << each.name;
+        } else {
+            runEventLoopFor(0.05);
+            EXPECT_FALSE(collapsed()) << each.name;
+        }
     }
 }
 
@@ -427,7 +441,7 @@ TEST_F(PanelWindowControllerTest, aDragStopsFlushWithTheScreenEdgeAndSavesThatOf
     EXPECT_EQ(settings()->doubleForKey("panelHorizontalOffset"), 1440 - 620 - 410);
 
     settings()->set(false, "allowHorizontalDrag");
-    EXPECT_TRUE(runEventLoopUntil([&] { return panel.x() == 410; }, 1)) << "the offset counts only while allowed";
+    EXPECT_TRUE(runEventLoopUntil([&] { return panel.x() == 410; }, 10)) << "the offset counts only while allowed";
     press(panel, QEvent::MouseButtonPress, 700, Qt::LeftButton);
     press(panel, QEvent::MouseMove, 800, Qt::LeftButton);
     EXPECT_FALSE(controller().isDraggingPanel());
@@ -443,21 +457,21 @@ TEST_F(PanelWindowControllerTest, screenParameterChangesRebuildOnlyWhenTheDispla
     const std::string atPost = "hover panel=screen-params rebuilt=true atPost=true late=false ordering=reasserted";
 
     platform->handlers.screenParametersChanged();
-    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(kept) == 1; }, 2));
+    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(kept) == 1; }, 10));
     EXPECT_EQ(hoverLines("hover panel=rebuilt in-place=true"), 0u);
 
     // The geometry shows only after the notification.
     platform->handlers.screenParametersChanged();
     runEventLoopFor(0.1);
     platform->screenList = {fakeScreen(1, 0, 1280, 800)};
-    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(late) == 1; }, 2));
+    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(late) == 1; }, 10));
     EXPECT_EQ(hoverLines("hover panel=rebuilt in-place=true"), 1u);
     EXPECT_EQ(panel.geometry(), QRect(330, 0, 620, 300));
     EXPECT_TRUE(panel.isVisible());
 
     platform->screenList = {fakeScreen(1, 0, 1440, 900)};
     platform->handlers.screenParametersChanged();
-    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(atPost) == 1; }, 2));
+    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(atPost) == 1; }, 10));
     EXPECT_EQ(ScreenDetector::signature(platform->screenList.front()), controller().lastChosenScreenSignature());
 }
 
@@ -470,7 +484,7 @@ TEST_F(PanelWindowControllerTest, theNotchHeightRebuildsOnlyPastAThousandthOfAPo
     runEventLoopFor(0.1);
     EXPECT_EQ(hoverLines(rebuilt), 0u);
     settings()->set(30.002, "customNotchHeight");
-    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(rebuilt) == 1; }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return hoverLines(rebuilt) == 1; }, 10));
     EXPECT_DOUBLE_EQ(controller().hostingView()->rootView().notchHeight, 30.002);
 }
 
@@ -480,13 +494,13 @@ TEST_F(PanelWindowControllerTest, choosingAScreenMovesThePanelThereAndStopsTheAu
     EXPECT_TRUE(controller().isAutoScreenPolling());
 
     settings()->set(std::string("screen_1"), "displayChoice");
-    EXPECT_TRUE(runEventLoopUntil([&] { return !controller().isAutoScreenPolling(); }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return !controller().isAutoScreenPolling(); }, 10));
     EXPECT_FALSE(controller().isAnimatingScreenHop()) << "not animated";
     EXPECT_EQ(panel.geometry(), QRect(1440 + 330, 0, 620, 300));
     EXPECT_EQ(controller().lastChosenScreenSignature(), "1440:0:1280:800");
 
     settings()->set(std::string("auto"), "displayChoice");
-    EXPECT_TRUE(runEventLoopUntil([&] { return controller().isAutoScreenPolling(); }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return controller().isAutoScreenPolling(); }, 10));
 }
 
 TEST_F(PanelWindowControllerTest, withOneScreenAutomaticModeKeepsNoPoll) {
@@ -543,7 +557,7 @@ TEST_F(PanelScreenHopTest, aShownPanelLiftsJumpsAndDropsOntoTheTargetScreen) {
         lowestAlpha = std::min(lowestAlpha, panel.alpha());
         highestTop = std::min(highestTop, panel.y());
         return !controller().isAnimatingScreenHop();
-    }, 3);
+    }, 10);
     ASSERT_TRUE(ended);
     EXPECT_EQ(lowestAlpha, 0) << "invisible while it jumps";
     EXPECT_LE(highestTop, -18) << "rises as it leaves";
@@ -578,7 +592,7 @@ TEST_F(PanelScreenHopTest, aPanelHiddenDuringTheHopLandsTransparent) {
     controller().animateScreenHop(second(), ScreenDetector::signature(second()));
     settings()->set(true, "hideWhenNoSession");
     setCards(0, false);
-    ASSERT_TRUE(runEventLoopUntil([&] { return !controller().isAnimatingScreenHop(); }, 3));
+    ASSERT_TRUE(runEventLoopUntil([&] { return !controller().isAnimatingScreenHop(); }, 10));
     EXPECT_TRUE(panel.hiddenByRule());
     EXPECT_EQ(panel.alpha(), 0);
 }
@@ -712,7 +726,7 @@ TEST_F(PanelWindowControllerTest, survivesAMoveWithItsWindowAndObservers) {
     settings()->set(false, "hideWhenNoSession");
     setCards(0, false);
     settings()->set(true, "hideWhenNoSession");
-    EXPECT_TRUE(runEventLoopUntil([&] { return panel->hiddenByRule(); }, 1));
+    EXPECT_TRUE(runEventLoopUntil([&] { return panel->hiddenByRule(); }, 10));
 }
 
 } // namespace
@@ -738,7 +752,7 @@ TEST_F(PanelWindowControllerTest, goesAwayWithoutTouchingItsOwnRemainsWhenItsCar
             count += (child->objectName() == QStringLiteral("sessionCard")) + cards(child);
         return count;
     };
-    ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 1; }, 2.0)) << "the completion card shows its card";
+    ASSERT_TRUE(runEventLoopUntil([&] { return cards(root) == 1; }, 10)) << "the completion card shows its card";
     store.popovers().panelPopoverDidOpen(PanelPopover::rename("working-0"));
     store.completions().showNextCompletionOrCollapse();
     ASSERT_TRUE(store.completions().completionDeadlineHeldByPopover());

@@ -33,7 +33,6 @@ namespace {
 using testing::AppStateTestStore;
 using testing::FakePanelPlatform;
 using testing::fakeScreen;
-using testing::runEventLoopFor;
 using testing::runEventLoopUntil;
 
 // The real panel window and its views, open on a 1440 × 900 screen: whatever the open panel
@@ -104,6 +103,19 @@ protected:
         store.usage().setAccountMeters({meter});
         store.usage().updateUsageSelection(UsageSelection::make(
             true, {UsageSelectionStore::opaqueID(MeterProvider::claude, "uuid-ann")}, std::nullopt));
+    }
+
+    // The layout loop has come to rest where no height change marks its end: the panel is drawn
+    // inside its window, with the footer rows (when `footer`) clear of its rounded foot, however
+    // many turns a busy machine takes to get there.
+    void settleInside(KeyablePanel& panel, bool footer) {
+        const auto inside = [&] {
+            if (drawnHeight() > panel.height() + 0.5) return false;
+            if (!footer) return true;
+            const QRectF rows = inIsland(item("sessionListFooterRows"));
+            return rows.height() > 0 && item("island")->height() - rows.bottom() >= 8 - 0.5;
+        };
+        EXPECT_TRUE(runEventLoopUntil(inside, 10)) << "drawn " << drawnHeight() << ", the window " << panel.height();
     }
 
     // Every state below is drawn whole: nothing runs past the window's foot.
@@ -208,8 +220,10 @@ TEST_F(PanelWindowHeight, theWindowHoldsThePlateTheCardsTheFooterRowsAndTheOpenD
     // The asks answered, the cards and the footer alone.
     while (!store.permissionQueue().empty()) store.approvePermission(false, store.permissionQueue().front().promptId);
     store.refreshDerivedState(fixture.now);
-    // The panel keeps its height here, so no change marks the loop's end: it is given its time.
-    runEventLoopFor(0.6);
+    // The panel keeps its height here, so no change marks the loop's end: the plate leaves the
+    // drawing, and the rest comes to lie inside the window.
+    EXPECT_TRUE(runEventLoopUntil([&] { return drawn("approvalDetails").empty(); }, 10)) << "the plate leaves with its asks";
+    settleInside(panel, true);
     expectHeld(panel, "cards-usage-drawer");
 }
 
@@ -229,12 +243,17 @@ TEST_F(PanelWindowHeight, sixSessionsAndAnOpenAskScrollTheCardsAboveAFootClearOf
     QMetaObject::invokeMethod(details.front(), "activated");
     // The window keeps its height, so the taller plate shows as a lower list.
     EXPECT_TRUE(runEventLoopUntil([&] { return item("sessionListScroller")->height() < before; }, 10));
-    runEventLoopFor(0.3);
+    settleInside(panel, true);
     expectHeld(panel, "six-plate-details");
     expectCleanFoot(panel, "six-plate-details");
 
+    // The account's row joins the footer, and the list gives way.
     readUsage();
-    runEventLoopFor(0.6);
+    EXPECT_TRUE(runEventLoopUntil([&] {
+        const QQuickItem* usage = item("usageFooterDocument");
+        return usage && usage->height() > 0;
+    }, 10)) << "the usage rows join the footer";
+    settleInside(panel, true);
     expectHeld(panel, "six-plate-details-usage");
     expectCleanFoot(panel, "six-plate-details-usage");
 }

@@ -61,7 +61,7 @@ TEST(SessionObservationDriver, changesInsideTheWindowFoldIntoOneTrailingRun) {
     const auto armed = std::chrono::steady_clock::now();
     fixture.changeAt(0.1);
     EXPECT_EQ(fixture.runs, 1);
-    ASSERT_TRUE(runEventLoopUntil([&] { return fixture.runs == 2; }, 3));
+    ASSERT_TRUE(runEventLoopUntil([&] { return fixture.runs == 2; }, 10));
     // Armed at 0.05 with 0.15 of the window left.
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - armed).count(), 0.14);
     runEventLoopFor(0.4);
@@ -88,11 +88,11 @@ TEST(SessionObservationDriver, theTrailingRunOpensANewWindow) {
     fixture.driver->start();
     fixture.changeAt(0);
     fixture.changeAt(0.1);
-    ASSERT_TRUE(runEventLoopUntil([&] { return fixture.runs == 2; }, 3));
+    ASSERT_TRUE(runEventLoopUntil([&] { return fixture.runs == 2; }, 10));
     // The trailing run happened at 0.1 on the driver's clock, so 0.25 is still inside its window.
     fixture.changeAt(0.25);
     EXPECT_EQ(fixture.runs, 2);
-    ASSERT_TRUE(runEventLoopUntil([&] { return fixture.runs == 3; }, 3));
+    ASSERT_TRUE(runEventLoopUntil([&] { return fixture.runs == 3; }, 10));
     fixture.changeAt(1);
     EXPECT_EQ(fixture.runs, 4);
 }
@@ -117,13 +117,15 @@ TEST(SessionObservationDriver, aSteadyStreamOfChangesRunsAtMostOncePerWindow) {
         window, [&](SessionObservationDriver& watched) { watched.watch(&budget, &PanelHeightBudget::listColumnChanged); },
         [&] { runTimes.push_back(std::chrono::steady_clock::now()); });
     driver.start();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    // Changes every 30 ms or so, until the driver has run a few times, however slowly a busy
+    // machine lets the stream go.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     double plate = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    while (runTimes.size() < 4 && std::chrono::steady_clock::now() < end) {
         budget.setListColumn({0, ++plate, 0, 0, 0, false});
         runEventLoopFor(0.03);
     }
-    ASSERT_GE(runTimes.size(), 3u);
+    ASSERT_GE(runTimes.size(), 4u);
     for (std::size_t index = 1; index < runTimes.size(); ++index) {
         EXPECT_GE(std::chrono::duration<double>(runTimes[index] - runTimes[index - 1]).count(), window - 0.01);
     }
@@ -186,6 +188,10 @@ TEST(SessionObservationDriver, panelTrackingWatchesTheCardsSurfaceAndMeasuredHei
         now += 10;
         const int before = runs;
         step.change();
+        if (step.runs) {
+            EXPECT_TRUE(runEventLoopUntil([&] { return runs > before; }, 10)) << step.name;
+        }
+        // A while longer, to show that no other run follows.
         runEventLoopFor(0.05);
         EXPECT_EQ(runs - before, step.runs ? 1 : 0) << step.name;
     }

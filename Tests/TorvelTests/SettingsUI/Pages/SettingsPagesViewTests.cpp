@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QRect>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -267,6 +269,22 @@ TEST_F(CardsPageView, theSampleCardFollowsTextSizeAndLineLimit) {
     EXPECT_NE(settings.defaults->stringForKey("panelTabSelection"), "pending");
 }
 
+// The sample card opens at the height its text lays out to, so the rows under it stand still as
+// the page opens; from the window's first frame on, what a setting changes eases in.
+TEST_F(CardsPageView, theSampleCardOpensAtItsHeightAndEasesOnlyLaterChanges) {
+    QQuickItem* preview = host->item("appearancePreview");
+    QQuickItem* creature = host->item("previewCreature");
+    QQuickItem* lane = host->item("previewLane");
+    ASSERT_TRUE(preview && creature && lane);
+    const auto laidOut = [&] { return std::max(creature->implicitHeight(), lane->implicitHeight()) + 16 + 12; };
+    EXPECT_DOUBLE_EQ(preview->implicitHeight(), laidOut()) << "the card grows into its height as the page opens";
+    EXPECT_TRUE(testing::runEventLoopUntil([&] { return preview->property("easesHeight").toBool(); }, 10))
+        << "the card's later changes ease";
+
+    settings.defaults->set(std::int64_t{13}, "contentFontSize");
+    EXPECT_TRUE(testing::runEventLoopUntil([&] { return std::abs(preview->implicitHeight() - laidOut()) < 1e-6; }, 10));
+}
+
 // Another language relabels every choice; the pickers keep showing what is stored.
 TEST_F(CardsPageView, pickersKeepTheStoredChoiceWhenTheLanguageChanges) {
     settings.defaults->set(std::int64_t{12}, "contentFontSize");
@@ -380,14 +398,33 @@ TEST(SettingsPagePickers, nearTheWindowsEdgeTheListKeepsTheHeldOptionHighlighted
     QQuickItem* page = view.item("cardsPage");
     QQuickItem* row = view.item("settingsPicker_autoArchiveAfterHours");
     ASSERT_TRUE(page && row);
+    // The sample card at the page's top eases to the height its text takes once laid out, moving
+    // every row under it: the rows are measured once it has.
+    QQuickItem* preview = view.item("appearancePreview");
+    QQuickItem* creature = view.item("previewCreature");
+    QQuickItem* lane = view.item("previewLane");
+    ASSERT_TRUE(preview && creature && lane);
+    ASSERT_TRUE(testing::runEventLoopUntil([&] {
+        const double card = std::max(creature->implicitHeight(), lane->implicitHeight()) + 16;
+        return std::abs(preview->implicitHeight() - 12 - card) < 1e-6;
+    }, 10)) << "the sample card never came to its height";
+    view.settle();
     auto* picker = row->findChild<QQuickItem*>(QStringLiteral("settingsPickerBox"));
     ASSERT_TRUE(picker);
     QQuickWindow* window = picker->window();
     const double bottomEdge = window->height();
     // The box 40 px above the window's bottom edge, whatever the faces make of the rows above it.
+    // The page is scrolled there within its bounds, widened by a margin where its content is too
+    // short: out of them, the click that opens the list would glide the page (and the box, with
+    // the list on it) back while the test reads them.
     const double boxBottom = picker->mapToScene(QPointF(0, picker->height())).y();
-    page->setProperty("contentY", page->property("contentY").toDouble() + boxBottom - (bottomEdge - 40));
+    const double shift = boxBottom - (bottomEdge - 40);
+    const double scrolled = page->property("contentY").toDouble() + shift;
+    page->setProperty(shift < 0 ? "topMargin" : "bottomMargin", std::abs(shift));
+    page->setProperty("contentY", scrolled);
     view.settle();
+    ASSERT_NEAR(picker->mapToScene(QPointF(0, picker->height())).y(), bottomEdge - 40, 0.5);
+    ASSERT_EQ(page->property("verticalOvershoot").toDouble(), 0) << "the page rests within its bounds";
 
     const std::pair<int, const char*> held[] = {{24, "1 day"}, {48, "2 days"}, {72, "3 days"}, {168, "1 week"}, {0, "Never"}};
     for (const auto& [hours, label] : held) {

@@ -124,6 +124,8 @@ TEST(UsageSectionModel, aDeepLinkToTheUsageSectionIsAnsweredOnceThePageShows) {
     EXPECT_EQ(section.navigation.requestedAnchor(), SettingsAnchor::islandMascot) << "another page's anchor is left alone";
 
     section.navigation.setRequestedAnchor(SettingsAnchor::usage);
+    EXPECT_TRUE(testing::runEventLoopUntil([&] { return scrolls > 0; }, 10));
+    // A while longer, to show that it is answered once.
     testing::runEventLoopFor(0.02);
     EXPECT_EQ(scrolls, 1);
     EXPECT_EQ(section.navigation.requestedAnchor(), std::nullopt);
