@@ -80,11 +80,6 @@ protected:
 
     void xcb_aux_sync() const { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
-    xcb_window_t focus() const {
-        const XcbReply reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        return reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
-    }
-
     xcb_keycode_t keycode(xcb_keysym_t symbol) const { return testing::keycodeFor(connection, symbol); }
 
     void key(xcb_keycode_t code, bool down) {

@@ -11,14 +11,12 @@
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(TORVEL_APP_BINARY) && defined(TORVEL_BRIDGE_BINARY)
@@ -125,14 +123,60 @@ protected:
             << appLog();
     }
 
-    // A right-click on the first card.
+    // A right-click on the first card; the menu counts as open once it holds the keyboard, which
+    // a key pressed before then would miss.
     std::optional<xcb_window_t> openCardMenu() {
         hover(frame.center().x(), frame.top() + cards.front().first + 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         pressButton(3);
         std::optional<xcb_window_t> menu;
-        waitFor([&] { return (menu = popup()).has_value(); }, 10);
+        waitFor([&] { return (menu = popup()).has_value() && keyboardGrabbedElsewhere(); }, 10);
         return menu;
+    }
+
+    // The top of the one entry a menu shows highlighted, in its own pixels; none while no entry
+    // is, or while a repaint shows two.
+    std::optional<int> highlightedEntry(xcb_window_t menu) const {
+        const QImage own = windowPixels(menu);
+        if (own.isNull()) return std::nullopt;
+        const QColor highlight(0x0A, 0x84, 0xFF);
+        std::vector<std::pair<int, int>> bands;
+        int start = -1;
+        for (int y = 0; y <= own.height(); ++y) {
+            int lit = 0;
+            for (int x = 0; y < own.height() && x < own.width(); ++x) {
+                const QRgb pixel = own.pixel(x, y);
+                lit += std::abs(qRed(pixel) - highlight.red()) <= 12 && std::abs(qGreen(pixel) - highlight.green()) <= 12 &&
+                       std::abs(qBlue(pixel) - highlight.blue()) <= 12;
+            }
+            const bool band = lit * 2 > own.width();
+            if (band && start < 0) start = y;
+            if (!band && start >= 0) {
+                if (y - start >= 8) bands.emplace_back(start, y);
+                start = -1;
+            }
+        }
+        if (bands.size() != 1) return std::nullopt;
+        return bands.front().first;
+    }
+
+    // A key that moves a menu's highlight, and the wait till the highlight stands elsewhere.
+    void moveHighlight(xcb_window_t menu, xcb_keysym_t key) {
+        const std::optional<int> before = highlightedEntry(menu);
+        pressKey(key);
+        std::optional<int> now;
+        ASSERT_TRUE(waitFor([&] { return (now = highlightedEntry(menu)).has_value() && now != before; }, 10))
+            << "the highlight moved from " << before.value_or(-1) << ", now " << now.value_or(-1);
+    }
+
+    // The app's mapped windows and whether anyone holds the pointer, for a failure's message.
+    std::string describeWindows() {
+        std::string described;
+        for (xcb_window_t window : windowsOf(app->pid())) {
+            const QRect area = onScreen(window);
+            described += std::to_string(window) + " at " + std::to_string(area.x()) + "," + std::to_string(area.y()) + " " +
+                         std::to_string(area.width()) + "x" + std::to_string(area.height()) + "; ";
+        }
+        return described + (pointerGrabbedElsewhere() ? "the pointer is held" : "the pointer is free");
     }
 
     static constexpr xcb_keysym_t escape = 0xff1b;
@@ -172,22 +216,30 @@ TEST_F(ReminderPopoverX11, takesThePointerBackWhenItsDayMenuCloses) {
     openListOfTwo({});
     if (HasFatalFailure()) return;
     const std::optional<xcb_window_t> menu = openCardMenu();
-    ASSERT_TRUE(menu) << appLog();
-    // Remind me, then its "At a time…".
-    for (xcb_keysym_t key : {down, down, down, down, right, down, down, down, down, down, enter}) {
-        pressKey(key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    }
+    ASSERT_TRUE(menu) << "the card's menu opened\n" << appLog();
+    // Remind me, then its "At a time…"; each key goes once the one before it shows its effect.
+    for (int entry = 0; entry < 4; ++entry) ASSERT_NO_FATAL_FAILURE(moveHighlight(*menu, down));
+    pressKey(right);
+    std::optional<xcb_window_t> reminders;
+    ASSERT_TRUE(waitFor([&] { return (reminders = popup(menu)).has_value() && highlightedEntry(*reminders); }, 10))
+        << "the reminder menu opened on its first entry\n" << appLog();
+    for (int entry = 0; entry < 5; ++entry) ASSERT_NO_FATAL_FAILURE(moveHighlight(*reminders, down));
+    pressKey(enter);
     std::optional<xcb_window_t> popover;
     ASSERT_TRUE(waitFor([&] { return (popover = popup(menu)).has_value() && geometry(*popover).height() < 120; }, 10))
         << "the time popover opened\n" << appLog();
+    // It holds the pointer from its first showing; then the day key, first in its row of keys,
+    // takes the click.
+    ASSERT_TRUE(waitFor([&] { return windowsOf(app->pid()) == std::vector{*popover} && pointerGrabbedElsewhere(); }, 10))
+        << "the popover alone holds the pointer: " << describeWindows() << "\n" << appLog();
     const QRect area = onScreen(*popover);
-    // The day key stands first in its row of keys.
     click(area.left() + 30, area.top() + 48);
     std::optional<xcb_window_t> days;
-    ASSERT_TRUE(waitFor([&] { return (days = popup(popover)).has_value(); }, 10)) << "the day menu opened";
+    ASSERT_TRUE(waitFor([&] { return (days = popup(popover)).has_value() && keyboardGrabbedElsewhere(); }, 10))
+        << "the day menu opened and holds the keyboard";
     pressKey(escape);
-    ASSERT_TRUE(waitFor([&] { return popup(popover) == std::nullopt || popup(popover) == popover; }, 10)) << "the day menu closed";
+    ASSERT_TRUE(waitFor([&] { return windowsOf(app->pid()) == std::vector{*popover}; }, 10)) << "the day menu closed";
+    ASSERT_TRUE(waitFor([&] { return pointerGrabbedElsewhere(); }, 10)) << "the popover holds the pointer again";
 
     click(frame.left() + 40, frame.top() + cards.back().first + 20);
     EXPECT_TRUE(waitFor([&] { return windowsOf(app->pid()).empty(); }, 5)) << "a press outside closed the popover";
