@@ -210,6 +210,22 @@ TEST_F(PanelWindowX11, aFullScreenWindowHidesThePanelEvenUnderTheIdOfOneThatClos
     EXPECT_TRUE(waitFor([&] { return inputShape(panel).empty(); }, 10)) << "hidden under the new full-screen window";
 }
 
+// A full-screen window already in front when the app starts hides the panel from the start.
+TEST_F(PanelWindowX11, aFullScreenWindowActiveBeforeTheLaunchHidesThePanel) {
+    runWindowManager();
+    if (HasFatalFailure()) return;
+    const FullscreenProgram program(display->name(), *screen, atom("_NET_WM_STATE"), atom("_NET_WM_STATE_FULLSCREEN"),
+                                    atom("_NET_WM_PID"));
+    ASSERT_TRUE(waitFor(
+        [&] { return property(screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW) == std::vector{program.window}; },
+        10))
+        << "the window manager made it active";
+    launch();
+    const xcb_window_t panel = managedPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    EXPECT_TRUE(waitFor([&] { return inputShape(panel).empty(); }, 10)) << "hidden under the full-screen window\n" << appLog();
+}
+
 TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosingTheListGivesItBack) {
     runWindowManager();
     if (HasFatalFailure()) return;
