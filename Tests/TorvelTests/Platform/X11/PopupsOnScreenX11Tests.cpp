@@ -1,6 +1,7 @@
 #include "Support/BridgeRun.h"
 #include "Support/PanelPixels.h"
 #include "Support/WaitFor.h"
+#include "Support/X11LaunchPeek.h"
 #include "Support/X11PanelAppFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,50 +57,57 @@ protected:
         int compared = 0;
         int differing = 0;
         int inked = 0;  // pixels of the window's own that stand out from its ground: its words
+        int drawn = 0;  // pixels of the window's own unlike what the screen showed there before it
     };
 
+    static int difference(const QColor& one, const QColor& other) {
+        return std::abs(one.red() - other.red()) + std::abs(one.green() - other.green()) + std::abs(one.blue() - other.blue());
+    }
+
     // The window's own pixels against the screen's over its area, inside `inset` of its edge
-    // (a rounded window's corners are not its own).
-    Comparison compare(xcb_window_t window, int inset, const std::string& artefact) const {
+    // (a rounded window's corners are not its own). A window not drawn yet holds what lay under
+    // it, which the screen shows too: `before` is the screen before it showed.
+    Comparison compare(xcb_window_t window, int inset, const QImage& before, const std::string& artefact) const {
         Comparison result;
         const QRect area = onScreen(window);
         const QImage own = windowPixels(window);
         const QImage seen = screenshot(area);
-        if (own.isNull() || seen.isNull() || own.size() != seen.size()) return result;
+        const QImage under = before.copy(area);
+        if (own.isNull() || seen.isNull() || own.size() != seen.size() || under.size() != own.size()) return result;
         own.save(QString::fromStdString(artefactFolder() + "/" + artefact + "-own.png"));
         seen.save(QString::fromStdString(artefactFolder() + "/" + artefact + "-screen.png"));
         const QColor ground = own.pixelColor(inset + 2, own.height() / 2);
         for (int y = inset; y < own.height() - inset; ++y) {
             for (int x = inset; x < own.width() - inset; ++x) {
                 const QColor mine = own.pixelColor(x, y);
-                const QColor shown = seen.pixelColor(x, y);
                 ++result.compared;
-                const int difference = std::abs(mine.red() - shown.red()) + std::abs(mine.green() - shown.green()) +
-                                       std::abs(mine.blue() - shown.blue());
-                if (difference > 24) ++result.differing;
+                if (difference(mine, seen.pixelColor(x, y)) > 24) ++result.differing;
+                if (difference(mine, under.pixelColor(x, y)) > 24) ++result.drawn;
                 if (std::abs(mine.lightness() - ground.lightness()) > 60) ++result.inked;
             }
         }
         return result;
     }
 
-    // The window reaches the screen whole within a few seconds of showing, with words in it.
-    void expectOnScreen(xcb_window_t window, int inset, const std::string& artefact) {
+    // The window, once drawn, reaches the screen whole within a few seconds, with words in it.
+    void expectOnScreen(xcb_window_t window, int inset, const QImage& before, const std::string& artefact) {
         Comparison last;
         const bool same = waitFor(
             [&] {
-                last = compare(window, inset, artefact);
-                return last.compared > 0 && last.inked >= 40 && last.differing == 0;
+                last = compare(window, inset, before, artefact);
+                return last.compared > 0 && last.drawn * 10 >= last.compared && last.inked >= 40 && last.differing == 0;
             },
-            5);
+            10);
         EXPECT_TRUE(same) << artefact << ": " << last.differing << " of " << last.compared
-                          << " pixels differ on screen, " << last.inked << " inked";
+                          << " pixels differ on screen, " << last.inked << " inked, " << last.drawn << " drawn";
     }
 
-    // Two working sessions in the open list, which stays open under the pointer on the island.
+    // Two working sessions in the open list, which stays open under the pointer on the island:
+    // the user's list, which the launch peek no longer folds under a menu.
     void openListOfTwo(const std::map<std::string, std::string>& environment) {
         runWindowManager();
         if (HasFatalFailure()) return;
+        testing::openTheListAfterTheLaunchPeek(*appHome.defaults());
         launch(environment);
         panel = managedPanel();
         ASSERT_NE(panel, XCB_WINDOW_NONE);
@@ -114,6 +122,7 @@ protected:
             [&] {
                 frame = onScreen(panel);
                 hover(frame.center().x(), 8);
+                if (testing::hoverGateDecisions(appLog(), "expanded") == 0) return false;
                 const QImage shot = screenshot(frame);
                 cards = shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
                 return cards.size() == 2 &&
@@ -127,6 +136,7 @@ protected:
     // a key pressed before then would miss.
     std::optional<xcb_window_t> openCardMenu() {
         hover(frame.center().x(), frame.top() + cards.front().first + 20);
+        beforeMenu = wholeScreen();
         pressButton(3);
         std::optional<xcb_window_t> menu;
         waitFor([&] { return (menu = popup()).has_value() && keyboardGrabbedElsewhere(); }, 10);
@@ -184,7 +194,10 @@ protected:
     static constexpr xcb_keysym_t down = 0xff54;
     static constexpr xcb_keysym_t right = 0xff53;
 
+    QImage wholeScreen() const { return screenshot(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels)); }
+
     std::vector<std::unique_ptr<testing::BridgeRun>> bridges;
+    QImage beforeMenu;
     xcb_window_t panel = XCB_WINDOW_NONE;
     QRect frame;
     std::vector<std::pair<int, int>> cards;
@@ -198,14 +211,17 @@ TEST_P(PopupsOnScreenX11, aCardsMenuAndItsRenamePopoverShowOnScreenWhatTheyDraw)
     if (HasFatalFailure()) return;
     const std::optional<xcb_window_t> menu = openCardMenu();
     ASSERT_TRUE(menu) << "the card's menu opened\n" << appLog();
-    expectOnScreen(*menu, 2, std::string("card-menu-") + GetParam().name);
+    expectOnScreen(*menu, 2, beforeMenu, std::string("card-menu-") + GetParam().name);
 
     // Its first item renames the session in a popover under the card.
     const QRect menuArea = onScreen(*menu);
-    click(menuArea.left() + 40, menuArea.top() + 14);
+    hover(menuArea.left() + 40, menuArea.top() + 14);
+    ASSERT_TRUE(waitFor([&] { return highlightedEntry(*menu).has_value(); }, 10)) << "the pointer lit the first item";
+    const QImage beforePopover = wholeScreen();
+    pressButton(1);
     std::optional<xcb_window_t> popover;
     ASSERT_TRUE(waitFor([&] { return (popover = popup(menu)).has_value(); }, 10)) << "the rename popover opened\n" << appLog();
-    expectOnScreen(*popover, 10, std::string("rename-popover-") + GetParam().name);
+    expectOnScreen(*popover, 10, beforePopover, std::string("rename-popover-") + GetParam().name);
     pressKey(escape);
 }
 
