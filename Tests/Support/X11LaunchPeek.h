@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/X11AppLog.h"
 #include "Torvel/Shell/AppDelegate.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -23,10 +24,7 @@ inline void openTheListAfterTheLaunchPeek(UserDefaults& defaults) { defaults.set
 // How many times the app's log says the hover gate made a decision: "expanded" when the hover
 // opened the list, "collapsed" when the list folded after the pointer left.
 inline int hoverGateDecisions(const std::string& log, std::string_view decision) {
-    const std::string line = "hover gate decision=" + std::string(decision) + " ";
-    int count = 0;
-    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
-    return count;
+    return timesLogged(log, "hover gate decision=" + std::string(decision) + " ");
 }
 
 } // namespace torvel::testing
