@@ -1,4 +1,5 @@
 #include "Support/WaitFor.h"
+#include "Support/X11AppLog.h"
 #include "Support/X11PanelAppFixture.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -37,10 +38,7 @@ protected:
     // How many launches have installed the hooks (or failed to), from the log every launch adds to.
     int hookInstallations() const {
         const std::string log = appLog();
-        int count = 0;
-        for (const char* line : {"Hooks installed", "Failed to install hooks"})
-            for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
-        return count;
+        return testing::timesLogged(log, "Hooks installed") + testing::timesLogged(log, "Failed to install hooks");
     }
 
     // With no window manager the keyboard may follow the pointer: it rests low in the window, clear

@@ -3,6 +3,7 @@
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
 
+#include "Support/X11AppLog.h"
 #include "Support/X11PanelAppFixture.h"
 
 #include <gtest/gtest.h>
@@ -113,11 +114,7 @@ protected:
 
     // How often the app's log says its island heard the pointer arrive (or leave).
     int pointerHeard(bool arriving) const {
-        const std::string line = std::string("hover gate decision=received hovering=") + (arriving ? "true" : "false");
-        const std::string log = appLog();
-        int count = 0;
-        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
-        return count;
+        return testing::timesLogged(appLog(), std::string("hover gate decision=received hovering=") + (arriving ? "true" : "false"));
     }
 
     // The ask's child would look like the user's own Claude Code to discovery: it gets a fresh
