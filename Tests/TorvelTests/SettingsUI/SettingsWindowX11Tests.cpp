@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #if defined(TORVEL_APP_BINARY)
@@ -72,7 +73,8 @@ protected:
 
     // Under the pointer the idle bar shows its buttons; the gear sits left of the quit button. Its
     // click opens the settings window on General, and the panel it leaves open over the window's
-    // top closes once the pointer leaves it.
+    // top closes once the pointer leaves it; the window is ready for typing once it holds the
+    // keyboard.
     std::optional<QRect> openSettingsFromTheGear(const QRect& idle) {
         const QRect top(0, 0, screen->width_in_pixels, 80);
         std::optional<xcb_window_t> settings;
@@ -103,6 +105,9 @@ protected:
         hover(screen->width_in_pixels - 4, screen->height_in_pixels - 4);
         if (!waitFor([&] { return clear(frame.x() + 100, frame.y() + 28) && clear(frame.x() + 100, frame.y() + 71); }, 30))
             return std::nullopt;
+        // The gear's press gave the panel the keyboard; the window takes it once it is up, and
+        // what is typed before that goes to the panel.
+        if (!waitFor([&] { return focus() == *settings; }, 20)) return std::nullopt;
         return frame;
     }
 
@@ -121,12 +126,15 @@ protected:
     bool searchAndOpen(const QRect& frame, const std::string& words, const std::string& title) {
         click(frame.x() + 100, frame.y() + 28);
         type(words);
-        return waitFor(
+        const bool shown = waitFor(
             [&] {
                 click(frame.x() + 100, frame.y() + 71);
                 return waitFor([&] { return windowTitled(title).has_value(); }, 2);
             },
             30);
+        // What the window showed instead, for the person looking into it.
+        if (!shown) screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-not-" + title + "-" + std::to_string(::getpid()) + ".png")));
+        return shown;
     }
 
     // What `area` shows once it stands still: over three looks at least, and as long as it went on
