@@ -432,8 +432,9 @@ TEST_F(PanelWindowX11, aHookEventFromTheBridgeGivesTheClosedIslandItsWings) {
     EXPECT_TRUE(waitFor(
         [&] {
             shot = screenshot(area);
-            return takingHeight(panel) < islandHeight + 40 &&
-                   islandWidth(shot, frame) >= idle + 8 + 0.04 * screen->width_in_pixels - 2;
+            const int width = islandWidth(shot, frame);
+            return takingHeight(panel) < islandHeight + 40 && width >= idle + 8 + 0.04 * screen->width_in_pixels - 2 &&
+                   width < frame.width() * 3 / 4;
         },
         10))
         << "idle " << idle << ", now " << islandWidth(shot, frame) << "\n" << appLog();
