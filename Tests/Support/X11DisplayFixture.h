@@ -45,6 +45,33 @@ protected:
         if (connection) xcb_disconnect(connection);
     }
 
+    // Whether another client holds the pointer's (or the keyboard's) active grab, as a menu or a
+    // popup does while it is open. The probe asks for the grab on a window that is not mapped: the
+    // server answers "already grabbed" while someone holds it and "not viewable" otherwise, so the
+    // probe itself never takes the grab.
+    bool pointerGrabbedElsewhere() {
+        const XcbReply reply(xcb_grab_pointer_reply(
+            connection,
+            xcb_grab_pointer(connection, 0, probeWindow(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
+                             XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+            nullptr));
+        return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+
+    bool keyboardGrabbedElsewhere() {
+        const XcbReply reply(xcb_grab_keyboard_reply(
+            connection,
+            xcb_grab_keyboard(connection, 0, probeWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr));
+        return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+
+    // The X input focus.
+    xcb_window_t focus() const {
+        const XcbReply reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    }
+
     xcb_atom_t atom(const char* name) const { return internAtom(connection, name); }
 
     // A property of 32-bit values; empty when the window has none of that type.
@@ -210,6 +237,19 @@ protected:
     std::unique_ptr<XvfbDisplay> display;
     xcb_connection_t* connection = nullptr;
     xcb_screen_t* screen = nullptr;
+
+private:
+    // A window of the test's that is never mapped, for the grab probes.
+    xcb_window_t probeWindow() {
+        if (unmapped == XCB_WINDOW_NONE) {
+            unmapped = xcb_generate_id(connection);
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, unmapped, screen->root, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        return unmapped;
+    }
+
+    xcb_window_t unmapped = XCB_WINDOW_NONE;
 };
 
 } // namespace torvel::testing

@@ -6,6 +6,7 @@
 #include "Support/WaitFor.h"
 #include "Support/X11AppRun.h"
 #include "Support/X11DisplayFixture.h"
+#include "Support/X11WindowManagerReady.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
 #include <QString>
@@ -56,8 +57,7 @@ protected:
         ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
         windowManager = std::make_unique<DesktopProgram>(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
                                                          std::map<std::string, std::string>{{"DISPLAY", display->name()}, {"PATH", "/usr/bin:/bin"}});
-        ASSERT_TRUE(waitFor([&] { return !property(screen->root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty(); }, 20))
-            << "the window manager came up";
+        ASSERT_TRUE(windowManagerFramesNewWindows(connection, *screen, 20)) << "the window manager came up";
     }
 
     // The window manager frames its clients: the panel is found in its client list.

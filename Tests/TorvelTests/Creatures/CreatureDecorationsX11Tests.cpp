@@ -1,7 +1,10 @@
 #include "Support/AppHome.h"
 #include "Support/BridgeRun.h"
 #include "Support/WaitFor.h"
+#include "Support/X11AppLog.h"
 #include "Support/X11DisplayFixture.h"
+#include "Support/X11LaunchPeek.h"
+#include "TorvelCore/Theme/TorvelTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -64,17 +67,28 @@ protected:
         return found;
     }
 
+    // The approval card's warm plate in a look at the panel: how many of its pixels show.
+    static int platePixels(const QImage& shot) {
+        const QColor plate =
+            QColor::fromRgbF(TorvelTheme::plateFill.red, TorvelTheme::plateFill.green, TorvelTheme::plateFill.blue);
+        return count(shot, shot.rect(), [&](const QColor& pixel) {
+            return std::abs(pixel.red() - plate.red()) <= 8 && std::abs(pixel.green() - plate.green()) <= 8 &&
+                   std::abs(pixel.blue() - plate.blue()) <= 8;
+        });
+    }
+
     Strays read(const char* drawing, const std::map<std::string, std::string>& environment) {
         Strays strays;
         testing::AppHome home(std::string("torvel-creature-decorations-") + drawing);
         home.markFirstRunSeen();
+        testing::openTheListAfterTheLaunchPeek(*home.defaults());
         xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<std::int16_t>(screen->width_in_pixels / 2), 600);
         xcb_flush(connection);
         const std::unique_ptr<testing::X11AppRun> app = home.launch(*display, environment);
         std::optional<xcb_window_t> panel;
         EXPECT_TRUE(waitFor([&] { return (panel = dockWindow(app->pid())).has_value(); }, 20)) << home.log();
         if (!panel) return strays;
-        EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(home.socketPath()); }, 20)) << home.log();
+        EXPECT_TRUE(waitFor([&] { return testing::hookServerListens(home.log()); }, 20)) << home.log();
 
         // A session that finished: the closed island shows its creature asleep, the "z" rising.
         std::vector<std::unique_ptr<testing::BridgeRun>> bridges;
@@ -86,9 +100,9 @@ protected:
         send(R"({"hook_event_name":"Stop","session_id":"sleepy","cwd":"/home/dev/sleepy"})");
         EXPECT_TRUE(waitFor([&] { return bridges.back()->poll(); }, 10));
 
-        // The launch may peek at the list; once the island stands closed it widens for the
-        // session's wings, and the glyphs rise and fade, so the island is watched for a few
-        // seconds and every phase of the "z" is seen.
+        // The finished session's card shows for a while, and the launch may peek at the list on
+        // timers of its own: the pointer opens the list, the user's once the hover gate opens it
+        // after the peek's timer ran, and its leaving folds it for good.
         const QRect frame = geometry(*panel);
         QRect island;
         const auto islandNow = [&] {
@@ -96,9 +110,40 @@ protected:
             for (const QRect& each : inputShape(*panel)) taking |= each;
             return taking;
         };
-        EXPECT_TRUE(waitFor([&] { return !islandNow().isEmpty() && islandNow().height() < 40; }, 30)) << "the island closed";
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        island = islandNow();
+        const auto warp = [&](int y) {
+            xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<std::int16_t>(screen->width_in_pixels / 2),
+                             static_cast<std::int16_t>(y));
+            xcb_flush(connection);
+        };
+        // While something else stands open (the card, the peek) the pointer keeps away, and its
+        // leaving folds a card it entered; on the closed island it rests till the list opens.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                if (testing::hoverGateDecisions(home.log(), "expanded") > 0) return true;
+                const QRect now = islandNow();
+                warp(!now.isEmpty() && now.height() < 40 ? 8 : 600);
+                return false;
+            },
+            60))
+            << "the list opened under the pointer\n" << home.log();
+        const int folds = testing::hoverGateDecisions(home.log(), "collapsed");
+        warp(600);
+        // The island stands closed once it has widened for the session's wings and the folding
+        // list has left the screen, beside it as below it; the glyphs rise and fade, so the island
+        // is watched for a few seconds and every phase of the "z" is seen.
+        const auto drawn = [](const QColor& pixel) { return (pixel.rgb() & 0xFFFFFF) != 0; };
+        EXPECT_TRUE(waitFor(
+            [&] {
+                island = islandNow();
+                if (testing::hoverGateDecisions(home.log(), "collapsed") == folds || island.isEmpty() || island.height() >= 40)
+                    return false;
+                const QImage shot = screenshot(frame);
+                return count(shot, QRect(0, island.bottom() + 12, frame.width(), frame.height()), drawn) == 0 &&
+                       count(shot, QRect(0, 0, island.left() - 6, island.bottom() + 12), drawn) == 0 &&
+                       count(shot, QRect(island.right() + 7, 0, frame.width(), island.bottom() + 12), drawn) == 0;
+            },
+            30))
+            << "the island closed, nothing drawn beside or below it\n" << home.log();
         QImage closed;
         for (int look = 0; look < 8; ++look) {
             closed = screenshot(QRect(frame.topLeft(), QSize(frame.width(), island.bottom() + 12)));
@@ -114,9 +159,16 @@ protected:
         send(R"({"hook_event_name":"UserPromptSubmit","session_id":"asker","cwd":"/home/dev/asker","prompt":"go"})");
         EXPECT_TRUE(waitFor([&] { return bridges.back()->poll(); }, 10));
         send(R"({"hook_event_name":"PermissionRequest","session_id":"asker","cwd":"/home/dev/asker","tool_name":"Bash","tool_input":{"command":"make"}})");
-        EXPECT_TRUE(waitFor([&] { return islandNow().height() > 60; }, 20))
+        // The panel opens on the ask; once open its plate stays as it is between looks.
+        int plate = -1;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const int before = plate;
+                plate = platePixels(screenshot(frame));
+                return islandNow().height() > 60 && plate > 10000 && std::abs(plate - before) <= 100;
+            },
+            20))
             << "the panel opened on the ask\n" << home.log();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         QImage open;
         for (int look = 0; look < 8; ++look) {
             open = screenshot(frame);

@@ -1,5 +1,6 @@
 #include "Support/BridgeRun.h"
 #include "Support/WaitFor.h"
+#include "Support/X11AppLog.h"
 #include "Support/X11PanelAppFixture.h"
 #include "Torvel/Store/Rotation/IslandRotation.h"
 #include "TorvelCore/Support/JSON.h"
@@ -104,7 +105,7 @@ protected:
 TEST_F(CreatureFramesX11, underReducedMotionWorkingSessionsDrawNoFrameWhileOnlyTimePasses) {
     warpPointer(screen->width_in_pixels / 2, 600);
     launch({{"TORVEL_REDUCE_MOTION", "1"}, {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true;qt.quick.dirty=true"}});
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder + "/hook.sock"); }, 20)) << appLog();
+    ASSERT_TRUE(waitFor([&] { return testing::hookServerListens(appLog()); }, 20)) << appLog();
     for (int i = 0; i < 3; ++i) startSession("frames-" + std::to_string(i), folder + "/project-" + std::to_string(i));
     ASSERT_TRUE(waitFor([&] { return framesRendered() > 0; }, 20)) << "the panel never drew: " << appLog();
     ASSERT_TRUE(waitFor([&] { return bridgesFinished(); }, 30)) << "the bridges handed their events over";
@@ -120,12 +121,17 @@ TEST_F(CreatureFramesX11, underReducedMotionWorkingSessionsDrawNoFrameWhileOnlyT
     EXPECT_EQ(closed.framesDrawingNothing(), 0) << "closed island:\n" << closed.log;
     const int islandHeight = takingHeight(panel);
 
-    // The list opens under the pointer and stays open while it rests there; the span waits till
-    // the panel takes the pointer over the open list's height, so the opening is not counted.
-    warpPointer(screen->width_in_pixels / 2, 12);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    warpPointer(screen->width_in_pixels / 2 + 1, 14);
-    ASSERT_TRUE(waitFor([&] { return takingHeight(panel) > islandHeight + 40; }, 30))
+    // The list opens under the pointer and stays open while it rests there; the pointer moves a
+    // little on the island till the panel takes it over the open list's height, and the span
+    // waits for that, so the opening is not counted.
+    int nudge = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ++nudge;
+            warpPointer(screen->width_in_pixels / 2 + nudge % 2, 12 + nudge % 2 * 2);
+            return takingHeight(panel) > islandHeight + 40;
+        },
+        30))
         << "the list opened: " << islandHeight << " -> " << takingHeight(panel);
     // Under the open list the island's turns are out of sight and draw nothing; only an age label
     // turning its minute may.

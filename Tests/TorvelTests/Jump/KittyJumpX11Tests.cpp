@@ -4,6 +4,7 @@
 #include "Support/DesktopProgram.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
+#include "Support/X11WindowManagerReady.h"
 #include "Support/XvfbDisplay.h"
 #include "TorvelCore/Process/ProcessReader.h"
 
@@ -55,6 +56,11 @@ protected:
         ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "scripts/install-deps installs openbox";
         windowManager = std::make_unique<DesktopProgram>(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
                                                          environment());
+        xcb_connection_t* probe = xcb_connect(display->name().c_str(), nullptr);
+        const bool ready =
+            torvel::testing::windowManagerFramesNewWindows(probe, *xcb_setup_roots_iterator(xcb_get_setup(probe)).data, 20);
+        xcb_disconnect(probe);
+        ASSERT_TRUE(ready) << "the window manager came up";
         desktop = X11Desktop::open(display->name());
         ASSERT_TRUE(desktop);
     }

@@ -1,4 +1,5 @@
 #include "Support/WaitFor.h"
+#include "Support/X11AppLog.h"
 #include "Support/X11PanelAppFixture.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 
@@ -8,12 +9,12 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #if defined(TORVEL_APP_BINARY)
 
@@ -34,6 +35,12 @@ protected:
         for (const char* agent : {"/.claude", "/.codex"}) std::filesystem::create_directories(appHome.home() + agent);
     }
 
+    // How many launches have installed the hooks (or failed to), from the log every launch adds to.
+    int hookInstallations() const {
+        const std::string log = appLog();
+        return testing::timesLogged(log, "Hooks installed") + testing::timesLogged(log, "Failed to install hooks");
+    }
+
     // With no window manager the keyboard may follow the pointer: it rests low in the window, clear
     // of the panel that hangs from the same top edge.
     void pressReturnOver(xcb_window_t window) {
@@ -45,9 +52,11 @@ protected:
 };
 
 TEST_F(OnboardingWindowX11, theFirstLaunchShowsConnectedAgentsOnceAndReturnClosesIt) {
+    const auto launched = std::chrono::steady_clock::now();
     launchAsFound();
     std::optional<xcb_window_t> window;
     ASSERT_TRUE(waitFor([&] { return (window = windowTitled("Connected agents")).has_value(); }, 60)) << appLog();
+    const double windowCame = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
 
     const std::shared_ptr<UserDefaults> stored = appHome.defaults();
     EXPECT_TRUE(stored->boolForKey("onboarding_v11_seen"));
@@ -63,12 +72,13 @@ TEST_F(OnboardingWindowX11, theFirstLaunchShowsConnectedAgentsOnceAndReturnClose
         30))
         << appLog();
 
+    // The first-run window would come after the hooks are installed, as long after the launch as
+    // it came the first time on this machine.
+    const int installs = hookInstallations();
     launchAsFound();
-    // The second launch is up once its panel hangs on the display; the hook installation that the
-    // first-run window waits for takes a moment more in an empty home.
-    ASSERT_TRUE(waitFor([&] { return !windowsOf(app->pid()).empty(); }, 60)) << appLog();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    EXPECT_FALSE(windowTitled("Connected agents")) << appLog();
+    ASSERT_TRUE(waitFor([&] { return !windowsOf(app->pid()).empty() && hookInstallations() > installs; }, 60)) << appLog();
+    EXPECT_FALSE(waitFor([&] { return windowTitled("Connected agents").has_value(); }, std::max(5.0, windowCame)))
+        << appLog();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Support/FileText.h"
 #include "Support/WaitFor.h"
+#include "Support/X11AppLog.h"
 #include "Support/X11PanelAppFixture.h"
 #include "TorvelCore/Settings/UserDefaults.h"
 #include "TorvelCore/SettingsUI/SettingsWindowSize.h"
@@ -13,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -71,20 +73,31 @@ protected:
 
     // Under the pointer the idle bar shows its buttons; the gear sits left of the quit button. Its
     // click opens the settings window on General, and the panel it leaves open over the window's
-    // top closes once the pointer leaves it.
+    // top closes once the pointer leaves it; the window is ready for typing once it holds the
+    // keyboard.
     std::optional<QRect> openSettingsFromTheGear(const QRect& idle) {
         const QRect top(0, 0, screen->width_in_pixels, 80);
         std::optional<xcb_window_t> settings;
+        const auto dark = [](const QColor& c) { return c.lightness() < 8; };
+        // A click the bar missed while it still moved is made again where it stands now.
         const bool opened = waitFor(
             [&] {
                 hover(idle.center().x(), idle.top() + 4);
-                ::usleep(400'000);
-                // The island may widen under the pointer: its buttons sit by its right edge as drawn now.
-                const QRect bar = pixelsWhere(screenshot(top), [](const QColor& c) { return c.lightness() < 8; });
-                if (bar.isEmpty()) return false;
+                // The island may widen under the pointer: its buttons sit by its right edge as
+                // drawn once the island heard the pointer and stands still over a few looks.
+                QRect bar;
+                int still = 0;
+                const bool settled = waitFor(
+                    [&] {
+                        const QRect before = bar;
+                        bar = pixelsWhere(screenshot(top), dark);
+                        still = !bar.isEmpty() && bar == before ? still + 1 : 0;
+                        return testing::timesLogged(appLog(), "decision=idle-indicator hovering=true") > 0 && still >= 3;
+                    },
+                    10);
+                if (!settled) return false;
                 click(bar.right() - 43, bar.top() + bar.height() / 2);
-                ::usleep(600'000);
-                return (settings = windowTitled("General")).has_value();
+                return waitFor([&] { return (settings = windowTitled("General")).has_value(); }, 10);
             },
             60);
         if (!opened) return std::nullopt;
@@ -92,6 +105,9 @@ protected:
         hover(screen->width_in_pixels - 4, screen->height_in_pixels - 4);
         if (!waitFor([&] { return clear(frame.x() + 100, frame.y() + 28) && clear(frame.x() + 100, frame.y() + 71); }, 30))
             return std::nullopt;
+        // The gear's press gave the panel the keyboard; the window takes it once it is up, and
+        // what is typed before that goes to the panel.
+        if (!waitFor([&] { return focus() == *settings; }, 20)) return std::nullopt;
         return frame;
     }
 
@@ -105,24 +121,43 @@ protected:
     }
 
     // The sidebar's search field heads it; `words` leaves one page under it, which a click shows.
+    // A click on the row before the search has left it alone there opens another page, so the row
+    // is clicked again till the page shows.
     bool searchAndOpen(const QRect& frame, const std::string& words, const std::string& title) {
         click(frame.x() + 100, frame.y() + 28);
         type(words);
-        return waitFor(
+        const bool shown = waitFor(
             [&] {
                 click(frame.x() + 100, frame.y() + 71);
-                ::usleep(300'000);
-                return windowTitled(title).has_value();
+                return waitFor([&] { return windowTitled(title).has_value(); }, 2);
             },
             30);
+        // What the window showed instead, for the person looking into it.
+        if (!shown) screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-not-" + title + "-" + std::to_string(::getpid()) + ".png")));
+        return shown;
     }
 
-    void wheelDown(int x, int y, int notches) {
-        hover(x, y);
-        for (int notch = 0; notch < notches; ++notch) {
-            pressButton(5);
-            ::usleep(50'000);
-        }
+    // What `area` shows once it stands still: over three looks at least, and as long as it went on
+    // changing after `since`, so a page a busy machine scrolls in slow steps is not caught
+    // between two of them.
+    QImage settled(const QRect& area, std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now()) const {
+        QImage shown = screenshot(area);
+        auto changed = since;
+        int still = 0;
+        waitFor(
+            [&] {
+                const QImage now = screenshot(area);
+                const auto at = std::chrono::steady_clock::now();
+                if (now != shown) {
+                    shown = now;
+                    changed = at;
+                    still = 0;
+                    return false;
+                }
+                return ++still >= 3 && at - changed >= changed - since;
+            },
+            10);
+        return shown;
     }
 
     static std::string artefact(const std::string& name) { return artefactFolder() + "/" + name; }
@@ -193,34 +228,27 @@ TEST_F(SettingsWindowX11, theGearOpensSettingsWhereTheAgentsPageSwitchesCodexOn)
 
     // Codex is present and off: its line offers the link, a short word in the link colour (icons
     // in a similar colour come out square). The page fills in as the agents are looked up, which
-    // moves the rows: the link counts once two looks a moment apart find it in one place.
+    // moves the rows: the link is looked for once the page stands still.
     const QRect pane(frame.x() + 200, frame.y(), frame.width() - 200, frame.height());
     const auto enableLink = [&]() -> std::optional<QRect> {
-        const auto find = [&]() -> std::optional<QRect> {
-            for (const QRect& word : wordsWhere(screenshot(pane), [](const QColor& c) {
-                     return c.blue() > 150 && c.red() < 90 && c.green() < 90;
-                 }))
-                if (word.height() >= 5 && word.height() <= 16 && word.width() >= 2 * word.height()) return word;
-            return std::nullopt;
-        };
-        const auto first = find();
-        ::usleep(500'000);
-        const auto second = find();
-        if (!first || first != second) return std::nullopt;
-        return first;
+        for (const QRect& word : wordsWhere(settled(pane), [](const QColor& c) {
+                 return c.blue() > 150 && c.red() < 90 && c.green() < 90;
+             }))
+            if (word.height() >= 5 && word.height() <= 16 && word.width() >= 2 * word.height()) return word;
+        return std::nullopt;
     };
     std::optional<QRect> link;
     ASSERT_TRUE(waitFor([&] { return (link = enableLink()).has_value(); }, 30));
     screenshot(frame).save(QString::fromStdString(artefact("settings-window-x11-agents.png")));
 
-    // A click that lands while the page still moves is taken again on the link where it is now.
+    // A click that lands while the page still moves is taken again on the link where it is now,
+    // once the first one has plainly had no effect.
     const auto switchedOn = [&] { return appHome.defaults()->boolForKey("cli_enabled_codex"); };
     EXPECT_TRUE(waitFor(
         [&] {
             if (switchedOn()) return true;
             if (link) click(pane.x() + link->center().x(), pane.y() + link->center().y());
-            ::usleep(2'000'000);
-            if (switchedOn()) return true;
+            if (waitFor(switchedOn, 10)) return true;
             link = enableLink();
             return false;
         },
@@ -269,17 +297,21 @@ TEST_F(SettingsWindowX11, switchingDraggingOffCentresTheIslandAndStoresNoOffset)
                 lit.push_back(blob);
         return lit;
     };
-    // The page scrolls a notch at a time until dragging's switch and collapsing's, the one lit
-    // below it, are both in view.
+    // The page scrolls a notch at a time, each once the last one has moved it and it stands
+    // still, until dragging's switch and collapsing's, the one lit below it, are both in view.
     std::optional<QRect> drag;
+    hover(pane.center().x(), pane.center().y());
+    QImage page = settled(pane);
     for (int notch = 0; notch < 40 && !drag; ++notch) {
-        ::usleep(300'000);
         const std::vector<QRect> lit = litSwitches();
         if (lit.size() >= 2) {
             drag = lit.front();
             break;
         }
-        wheelDown(pane.center().x(), pane.center().y(), 1);
+        const auto pressed = std::chrono::steady_clock::now();
+        pressButton(5);
+        if (!waitFor([&] { return screenshot(pane) != page; }, 10)) break;  // the page's end
+        page = settled(pane, pressed);
     }
     screenshot(*frame).save(QString::fromStdString(artefact("settings-window-x11-panel.png")));
     ASSERT_TRUE(drag) << "the two lit switches of the Panel page in view";

@@ -3,12 +3,15 @@
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
 
+#include "Support/X11AppLog.h"
 #include "Support/X11PanelAppFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -16,7 +19,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(TORVEL_APP_BINARY) && defined(TORVEL_FAKE_CLAUDE_USAGE)
@@ -30,6 +32,7 @@ using testing::waitFor;
 
 // One run of the stand-in, as it logged it.
 struct FakeRun {
+    pid_t pid = 0;
     std::vector<std::string> arguments;
     std::string workingFolder;
     std::string standardInput;
@@ -43,6 +46,7 @@ std::vector<FakeRun> fakeRuns(const std::string& log) {
     while (std::getline(file, line)) {
         if (line.starts_with("pid ")) {
             runs.emplace_back();
+            runs.back().pid = static_cast<pid_t>(std::stol(line.substr(4)));
         } else if (runs.empty()) {
             continue;
         } else if (line.starts_with("arg ")) {
@@ -108,6 +112,11 @@ protected:
         hover(frame.center().x(), 8);
     }
 
+    // How often the app's log says its island heard the pointer arrive (or leave).
+    int pointerHeard(bool arriving) const {
+        return testing::timesLogged(appLog(), std::string("hover gate decision=received hovering=") + (arriving ? "true" : "false"));
+    }
+
     // The ask's child would look like the user's own Claude Code to discovery: it gets a fresh
     // transcript in its working folder's projects folder, which also makes discovery look again.
     void temptDiscoveryWithATranscriptFor(const std::string& workingFolder) const {
@@ -132,17 +141,25 @@ TEST_F(UsageAskX11, openingTheIslandAsksClaudeCodeOnceForTheIdleAccountWithoutAC
     launchWith({{"CLAUDE_CODE_ENTRYPOINT", "cli"}, {"CLAUDE_CODE_SIMPLE", "1"}});
     const xcb_window_t panel = waitForPanel();
     ASSERT_NE(panel, XCB_WINDOW_NONE);
+    const auto opened = std::chrono::steady_clock::now();
     openIsland(panel);
     ASSERT_TRUE(waitFor([&] { return !usageRuns(fakeLog()).empty(); }, 15)) << appLog();
+    // However long the first ask took to start on this machine, a second one would take as long.
+    const double askStarts = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
     const std::string askFolder = home() + "/.torvel/usage-ask";
     temptDiscoveryWithATranscriptFor(askFolder);
 
-    // Once the child has ended, closing and opening the island again asks no second time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+    // Once the app has reaped the child, closing and opening the island again asks no second time.
+    const pid_t child = usageRuns(fakeLog()).front().pid;
+    ASSERT_TRUE(waitFor([&] { return ::kill(child, 0) != 0 && errno == ESRCH; }, 30)) << "the ask's child ended\n" << appLog();
+    const int left = pointerHeard(false);
     hover(geometry(panel).center().x(), 700);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return pointerHeard(false) > left; }, 10)) << "the island heard the pointer leave\n" << appLog();
+    const int arrived = pointerHeard(true);
     openIsland(panel);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    ASSERT_TRUE(waitFor([&] { return pointerHeard(true) > arrived; }, 10)) << "the island heard the pointer again\n" << appLog();
+    EXPECT_FALSE(waitFor([&] { return usageRuns(fakeLog()).size() > 1; }, std::max(2.0, 2 * askStarts)))
+        << "a second ask started\n" << appLog();
 
     const std::vector<FakeRun> runs = usageRuns(fakeLog());
     ASSERT_EQ(runs.size(), 1u) << appLog();
@@ -167,12 +184,14 @@ TEST_F(UsageAskX11, theNonEssentialTrafficSwitchInTheAppsEnvironmentKeepsClaudeC
     launchWith({{"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1"}});
     const xcb_window_t panel = waitForPanel();
     ASSERT_NE(panel, XCB_WINDOW_NONE);
+    const auto opened = std::chrono::steady_clock::now();
     openIsland(panel);
-    // A refresh has landed once the account's address is remembered; an ask would follow it.
+    // A refresh has landed once the account's address is remembered; an ask would follow it, at
+    // this machine's pace.
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(home() + "/.torvel/account-names.json"); }, 15))
         << appLog();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
-    EXPECT_TRUE(usageRuns(fakeLog()).empty()) << appLog();
+    const double refreshLanded = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    EXPECT_FALSE(waitFor([&] { return !usageRuns(fakeLog()).empty(); }, std::max(4.0, 2 * refreshLanded))) << appLog();
 }
 
 } // namespace

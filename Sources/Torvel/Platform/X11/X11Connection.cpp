@@ -1,5 +1,6 @@
 #include "Torvel/Platform/X11/X11Connection.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMetaObject>
 
 #include <cstdlib>
@@ -34,6 +35,11 @@ X11Connection::X11Connection(xcb_connection_t* connection, xcb_window_t root)
     : connection(connection), rootWindow(root),
       notifier(std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read)) {
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { readEvents(); });
+    // Any query on this connection, whoever asks it, can read events in with its reply; they are
+    // handled before the loop sleeps, as the socket would not wake it for them.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier.get(), [this] { readQueuedEvents(); });
+    }
 }
 
 X11Connection::~X11Connection() {
@@ -64,6 +70,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
 }
 
 xcb_atom_t X11Connection::internAtom(const std::string& name) const { return torvel::internAtom(connection, name); }
+
+void X11Connection::readQueuedEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection)) {
+        if (eventHandler) eventHandler(*event);
+        std::free(event);
+    }
+}
 
 void X11Connection::readEvents() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {

@@ -38,7 +38,7 @@ public:
     void setEventHandler(EventHandler handler) { eventHandler = std::move(handler); }
 
     // Waiting for a reply can pull events into xcb's queue, where the socket notifier never
-    // sees them; call after a synchronous request so those events still get handled.
+    // sees them; they are handled before the event loop next waits, or sooner after this call.
     void handleQueuedEventsSoon();
 
     // Waits until the server has handled every request sent so far, so a released key is free
@@ -51,6 +51,7 @@ public:
 private:
     X11Connection(xcb_connection_t* connection, xcb_window_t root);
     void readEvents();
+    void readQueuedEvents();
 
     xcb_connection_t* connection = nullptr;
     xcb_window_t rootWindow = XCB_WINDOW_NONE;

@@ -398,6 +398,8 @@ void X11PanelPlatform::watch(Handlers newHandlers) {
     connection->setEventHandler([this](const xcb_generic_event_t& event) { handle(event); });
     rawPressesSelected = selectRawPresses();
     activeWindowChanged(false);
+    // A full-screen window already in front is news too: no change of it may follow for a while.
+    if (active.fullscreen && handlers.activeSpaceChanged) handlers.activeSpaceChanged();
     xcb_flush(connection->raw());
     connection->handleQueuedEventsSoon();
 }

@@ -1,6 +1,7 @@
 #include "Support/AppHome.h"
 #include "Support/BridgeRun.h"
 #include "Support/WaitFor.h"
+#include "Support/X11AppLog.h"
 #include "Support/X11AppRun.h"
 #include "Support/X11DisplayFixture.h"
 #include "TorvelCore/Theme/TorvelTheme.h"
@@ -18,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -66,12 +66,11 @@ TEST_F(FirstAskX11, aFirstAskInTheFirstSecondsAfterLaunchOpensItsCardAndItStaysO
     for (const bool secondLaunch : {false, true}) {
         for (const double delay : {0.5, 1.0, 2.0, 3.0}) {
             SCOPED_TRACE((secondLaunch ? "second launch, ask " : "first launch, ask ") + std::to_string(delay) +
-                         " s after the socket");
+                         " s after the socket listens");
             const testing::AppHome& home = prepareHome(secondLaunch);
             ASSERT_FALSE(home.path().empty());
             const std::unique_ptr<testing::X11AppRun> app = home.launch(*display);
-            struct stat info {};
-            ASSERT_TRUE(waitFor([&] { return ::stat(home.socketPath().c_str(), &info) == 0; }, 20)) << home.log();
+            ASSERT_TRUE(waitFor([&] { return testing::hookServerListens(home.log()); }, 20)) << home.log();
             const auto socketAppeared = std::chrono::steady_clock::now();
             std::this_thread::sleep_until(socketAppeared + std::chrono::duration<double>(delay));
             testing::BridgeRun bridge(home.bridgeEnvironment(), payload);

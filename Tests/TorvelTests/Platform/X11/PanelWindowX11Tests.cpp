@@ -1,8 +1,9 @@
 #include "Support/BridgeRun.h"
 #include "Support/DesktopProgram.h"
 #include "Support/PanelPixels.h"
-#include "Support/X11PanelAppFixture.h"
 #include "Support/WaitFor.h"
+#include "Support/X11LaunchPeek.h"
+#include "Support/X11PanelAppFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +25,6 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -80,9 +79,11 @@ protected:
 
     void xcb_aux_sync() const { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
-    xcb_window_t focus() const {
-        const XcbReply reply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        return reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    // The height of the part of the panel that takes the pointer: the island, or the open list.
+    int takingHeight(xcb_window_t panel) const {
+        QRect taking;
+        for (const QRect& each : inputShape(panel)) taking |= each;
+        return taking.height();
     }
 
     xcb_keycode_t keycode(xcb_keysym_t symbol) const { return testing::keycodeFor(connection, symbol); }
@@ -112,9 +113,8 @@ TEST_F(PanelWindowX11, hangsFromTheTopCentreAboveOtherWindowsWithoutTakingFocusO
     for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR"})
         EXPECT_NE(std::find(states.begin(), states.end(), atom(state)), states.end()) << state;
 
-    // The closed island is the only part that takes clicks, once the launch's brief peek at the
-    // session list is over.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // The closed island is the only part that takes clicks; with no session the launch's brief
+    // peek at the list leaves it as it is.
     QRect island;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -215,11 +215,28 @@ TEST_F(PanelWindowX11, aFullScreenWindowHidesThePanelEvenUnderTheIdOfOneThatClos
     EXPECT_TRUE(waitFor([&] { return inputShape(panel).empty(); }, 10)) << "hidden under the new full-screen window";
 }
 
+// A full-screen window already in front when the app starts hides the panel from the start.
+TEST_F(PanelWindowX11, aFullScreenWindowActiveBeforeTheLaunchHidesThePanel) {
+    runWindowManager();
+    if (HasFatalFailure()) return;
+    const FullscreenProgram program(display->name(), *screen, atom("_NET_WM_STATE"), atom("_NET_WM_STATE_FULLSCREEN"),
+                                    atom("_NET_WM_PID"));
+    ASSERT_TRUE(waitFor(
+        [&] { return property(screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW) == std::vector{program.window}; },
+        10))
+        << "the window manager made it active";
+    launch();
+    const xcb_window_t panel = managedPanel();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    EXPECT_TRUE(waitFor([&] { return inputShape(panel).empty(); }, 10)) << "hidden under the full-screen window\n" << appLog();
+}
+
 TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosingTheListGivesItBack) {
     runWindowManager();
     if (HasFatalFailure()) return;
     // The user's terminal, below where the list opens, holding the keyboard.
     const xcb_window_t terminal = openTestWindow(QRect(100, 560, 800, 180));
+    testing::openTheListAfterTheLaunchPeek(*appHome.defaults());
     launch();
     const xcb_window_t panel = managedPanel();
     ASSERT_NE(panel, XCB_WINDOW_NONE);
@@ -227,12 +244,16 @@ TEST_F(PanelWindowX11, aPressIntoThePanelGivesItTheKeyboardForControlZAndClosing
     testing::BridgeRun run(bridgeEnvironment,
                            R"({"hook_event_name":"UserPromptSubmit","session_id":"s-web","cwd":"/home/dev/web","prompt":"go"})");
     EXPECT_TRUE(waitFor([&] { return run.poll(); }, 10));
-    // Past the launch's brief peek at the list.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, terminal, XCB_CURRENT_TIME);
     drainEvents();
     ASSERT_EQ(focus(), terminal);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The pointer on the island opens the list, the user's and no longer the launch peek's.
+    const int islandHeight = takingHeight(panel);
+    hover(screen->width_in_pixels / 2, 8);
+    ASSERT_TRUE(waitFor(
+        [&] { return testing::hoverGateDecisions(appLog(), "expanded") > 0 && takingHeight(panel) > islandHeight + 40; }, 20))
+        << "the list opened under the pointer\n" << appLog();
     EXPECT_EQ(focus(), terminal) << "a panel that merely shows leaves the keyboard where it is";
 
     click(screen->width_in_pixels / 2, 8);
@@ -329,6 +350,7 @@ TEST_F(PanelWindowX11, threeHookEventsMakeThreeCardsInTheirFoldersGroupsOfTheOpe
 // A left click on a card control in the open list: the list row's drag handler lies over the
 // card, and the control must still get the press.
 TEST_F(PanelWindowX11, aClickOnACardsDoneTickInTheOpenListMarksItDone) {
+    testing::openTheListAfterTheLaunchPeek(*appHome.defaults());
     launch();
     const xcb_window_t panel = waitForPanel();
     ASSERT_NE(panel, XCB_WINDOW_NONE);
@@ -345,11 +367,13 @@ TEST_F(PanelWindowX11, aClickOnACardsDoneTickInTheOpenListMarksItDone) {
         const QImage seat = shot.isNull() ? QImage() : shot.copy(QRect(tick - frame.topLeft() - QPoint(10, 10), QSize(20, 20)));
         return seat.isNull() ? 0 : greenPixels(seat, {0, seat.height()}, seat.width());
     };
-    // The pointer rests on the island, then on the card's done ring, so the list stays open.
+    // The pointer rests on the island, then on the card's done ring, so the list stays open: the
+    // user's list, which the launch peek no longer folds.
     const bool shown = waitFor(
         [&] {
             frame = geometry(panel);
             hover(frame.center().x(), 8);
+            if (testing::hoverGateDecisions(appLog(), "expanded") == 0) return false;
             const QImage shot = screenshot(frame);
             const std::vector<std::pair<int, int>> cards =
                 shot.isNull() ? std::vector<std::pair<int, int>>{} : cardRuns(shot, frame.width() - 100, face);
@@ -362,11 +386,14 @@ TEST_F(PanelWindowX11, aClickOnACardsDoneTickInTheOpenListMarksItDone) {
         },
         30);
     ASSERT_TRUE(shown) << appLog();
+    // Under the pointer the ring's seat lights up as a key.
+    const auto seat = [&] { return screenshot(QRect(tick - QPoint(10, 10), QSize(20, 20))); };
+    const QImage resting = seat();
     hover(tick.x(), tick.y());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(waitFor([&] { return seat() != resting; }, 10)) << "the seat shows the pointer on it";
     EXPECT_LT(tickGreen(), 5) << "a working card's ring is grey";
     click(tick.x(), tick.y());
-    EXPECT_TRUE(waitFor([&] { return tickGreen() >= 5; }, 5)) << "the tick turns green: the card is marked done";
+    EXPECT_TRUE(waitFor([&] { return tickGreen() >= 5; }, 5)) << "the tick turns green: the card is marked done\n" << appLog();
     screenshot(frame).save(QString::fromStdString(artefactFolder() + "/panel-window-ticked-card.png"));
 }
 
@@ -386,11 +413,11 @@ TEST_F(PanelWindowX11, aHookEventFromTheBridgeGivesTheClosedIslandItsWings) {
     ASSERT_NE(panel, XCB_WINDOW_NONE);
     const QRect frame = geometry(panel);
     openTestWindow(QRect(0, 0, screen->width_in_pixels, 400));
-    // Past the launch's brief peek at the session list, the idle island.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // The idle island; with no session the launch's brief peek at the list leaves it as it is.
     const QRect area(0, 0, screen->width_in_pixels, frame.bottom() + 1);
-    const int idle = islandWidth(screenshot(area), frame);
-    ASSERT_GT(idle, 0);
+    int idle = 0;
+    ASSERT_TRUE(waitFor([&] { return (idle = islandWidth(screenshot(area), frame)) > 0; }, 10));
+    const int islandHeight = takingHeight(panel);
 
     testing::BridgeRun bridge(appHome.bridgeEnvironment(),
                               R"({"session_id":"x11-wings","hook_event_name":"UserPromptSubmit","cwd":")" + folder +
@@ -399,18 +426,27 @@ TEST_F(PanelWindowX11, aHookEventFromTheBridgeGivesTheClosedIslandItsWings) {
     EXPECT_TRUE(waitFor([&] { return bridge.poll(); }, 10));
     EXPECT_EQ(bridge.exitStatus, 0);
 
-    // A working session widens the island by its busy mark and the tool-status room between the wings.
+    // A working session widens the closed island by its busy mark and the tool-status room
+    // between the wings; a late launch peek may show the list meanwhile, which is no island.
     QImage shot;
     EXPECT_TRUE(waitFor(
         [&] {
             shot = screenshot(area);
-            return islandWidth(shot, frame) >= idle + 8 + 0.04 * screen->width_in_pixels - 2;
+            const int width = islandWidth(shot, frame);
+            return takingHeight(panel) < islandHeight + 40 && width >= idle + 8 + 0.04 * screen->width_in_pixels - 2 &&
+                   width < frame.width() * 3 / 4;
         },
         10))
         << "idle " << idle << ", now " << islandWidth(shot, frame) << "\n" << appLog();
     // Once the width morph has landed, for the person looking at it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    shot = screenshot(area);
+    int width = -1;
+    waitFor(
+        [&] {
+            const int before = width;
+            width = islandWidth(shot = screenshot(area), frame);
+            return width == before;
+        },
+        5);
     shot.save(QString::fromStdString(artefactFolder() + "/panel-window-island-wings.png"));
 }
 
