@@ -380,7 +380,11 @@ TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStor
     ASSERT_TRUE(testing::runEventLoopUntil([&] {
         settle();
         // The roster came while the first tab list was on its way, so that list counts as stale.
-        return witnessStatus("s1") && !store.herdrWitness().sessionWorkspaceLabels().empty() && store.herdrWitness().herdrRosters->tabRoster.label("t1");
+        // The subscription's confirmation, read on the connection's own thread, makes the witness
+        // usable, whenever that thread is given the time.
+        return witnessStatus("s1") && !store.herdrWitness().sessionWorkspaceLabels().empty() &&
+               store.herdrWitness().herdrRosters->tabRoster.label("t1") &&
+               store.herdrWitness().herdrWitnessUsable() == std::optional<bool>(true);
     }));
     EXPECT_EQ(store.herdrWitness().herdrWitnessUsable(), std::optional<bool>(true));
     EXPECT_EQ(store.herdrWitness().herdrRosterSocketPath(), std::optional<std::string>(socket));
