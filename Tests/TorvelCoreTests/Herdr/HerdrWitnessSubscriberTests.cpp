@@ -88,6 +88,14 @@ public:
             [this](const Event& event) { heard.push_back(event); }, std::nullopt, 30,
             [this](const std::string& source) { sources.push_back(source); });
     }
+    Witness(const Witness&) = delete;
+    Witness& operator=(const Witness&) = delete;
+    // The witness's queue reads this object's clock and path and posts to its executor: it is
+    // stopped and run dry before they go.
+    ~Witness() {
+        subscriber->stop();
+        subscriber->waitForQueueForTesting();
+    }
 
     void advance(double seconds) {
         std::lock_guard guard(lock);
