@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -87,20 +88,41 @@ public:
             [this](const Event& event) { heard.push_back(event); }, std::nullopt, 30,
             [this](const std::string& source) { sources.push_back(source); });
     }
+    Witness(const Witness&) = delete;
+    Witness& operator=(const Witness&) = delete;
+    // The witness's queue reads this object's clock and path and posts to its executor: it is
+    // stopped and run dry before they go.
+    ~Witness() {
+        subscriber->stop();
+        subscriber->waitForQueueForTesting();
+    }
 
     void advance(double seconds) {
         std::lock_guard guard(lock);
         now = addingSeconds(now, seconds);
     }
-    // Lets the stream's lines and closes reach the queue, runs the queue dry, then the main executor.
-    void settle(std::chrono::milliseconds grace = 60ms) {
-        std::this_thread::sleep_for(grace);
+    // Runs the queue dry, then the main executor.
+    void settle() {
         subscriber->waitForQueueForTesting();
         executor.drain();
     }
+    // Settles until the test has heard what it waits for: the stream's lines and closes come on
+    // the connection's own thread, whenever that is given the time.
+    bool settlesTo(const std::function<bool()>& heardEnough, double seconds = 10) {
+        return torvel::testing::waitFor(
+            [&] {
+                settle();
+                return heardEnough();
+            },
+            seconds);
+    }
+    // Until the stream's confirmation has made the witness usable.
+    bool settlesToUsable() {
+        return settlesTo([this] { return !usables().empty() && usables().back(); });
+    }
     void tick() {
         subscriber->tick();
-        settle(0ms);
+        settle();
     }
     std::vector<Kind> kinds() {
         std::vector<Kind> result;
@@ -125,13 +147,22 @@ public:
     std::shared_ptr<HerdrWitnessSubscriber> subscriber;
 };
 
+// Sends the lines and settles once the witness has handled them all: a last line it cannot read,
+// counted as it is dropped, marks their end.
+void sendAndSettle(FakeDaemon& daemon, Witness& witness, const std::string& lines) {
+    const int dropped = witness.subscriber->droppedEnvelopeCount();
+    daemon.server.broadcast(lines + R"({"event":"x","data":[1]})" "\n");
+    ASSERT_TRUE(torvel::testing::waitFor([&] { return witness.subscriber->droppedEnvelopeCount() > dropped; }, 10));
+    witness.settle();
+}
+
 } // namespace
 
 TEST(HerdrWitnessSubscriber, backsOffWhileHerdrIsAbsentAndSaysSoOnce) {
     const torvel::testing::TemporaryFolder folder("torvel-witness");
     Witness witness(folder.file("absent.sock"));
     witness.subscriber->start();
-    witness.settle(0ms);
+    witness.settle();
     EXPECT_EQ(witness.pathReads, 1);
     int attempts = 1;
     for (const double wait : {1.0, 2.0, 4.0, 8.0, 16.0, 30.0, 30.0}) {
@@ -152,7 +183,7 @@ TEST(HerdrWitnessSubscriber, trustsAnAcknowledgedStreamThroughShortOutagesOnly) 
     Witness witness(path);
     witness.subscriber->start();
     ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon->server.heldCount() == 1; }, 5));
-    witness.settle();
+    ASSERT_TRUE(witness.settlesToUsable());
     EXPECT_EQ(witness.usables(), std::vector<bool>{true});
     EXPECT_EQ(witness.sources, std::vector<std::string>{path});
     ASSERT_GE(witness.heard.size(), 2u);
@@ -178,7 +209,7 @@ TEST(HerdrWitnessSubscriber, trustsAnAcknowledgedStreamThroughShortOutagesOnly) 
     // herdr goes: the stream's close names the daemon, and trust lasts the trust window.
     witness.heard.clear();
     daemon.reset();
-    witness.settle(100ms);
+    ASSERT_TRUE(witness.settlesTo([&] { return !witness.heard.empty(); }));
     EXPECT_EQ(witness.kinds(), std::vector<Kind>{Kind::streamClosed});
     EXPECT_EQ(witness.heard[0].daemonPid, ::getpid());
     witness.advance(29.9);
@@ -196,7 +227,7 @@ TEST(HerdrWitnessSubscriber, restatesTheRosterAfterThreeQuietReadsAndOnRequest) 
     Witness witness(path);
     witness.subscriber->start();
     ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
-    witness.settle();
+    ASSERT_TRUE(witness.settlesToUsable());
     witness.heard.clear();
 
     std::vector<Kind> reads;
@@ -224,12 +255,11 @@ TEST(HerdrWitnessSubscriber, readsTheRosterOnChurnButNotOnReplayOrInABurst) {
     Witness witness(path);
     witness.subscriber->start();
     ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
-    witness.settle();
+    ASSERT_TRUE(witness.settlesToUsable());
     const std::string churn = R"({"event":"pane.created","data":{"type":"pane_created"}})" "\n";
 
     witness.advance(0.5);
-    daemon.server.broadcast(churn);
-    witness.settle();
+    sendAndSettle(daemon, witness, churn);
     EXPECT_EQ(daemon.count("agent.list"), 1u) << "a replay right after the confirmation";
 
     witness.advance(1.5);
@@ -237,13 +267,17 @@ TEST(HerdrWitnessSubscriber, readsTheRosterOnChurnButNotOnReplayOrInABurst) {
                        {"pane_id":"p3","agent_session":{"kind":"id","value":"s3"},"agent_status":"done"}])");
     daemon.server.broadcast(churn);
     ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon.count("agent.list") == 2; }, 5));
-    witness.advance(0.1);
-    daemon.server.broadcast(churn);
-    witness.settle();
-    EXPECT_EQ(daemon.count("agent.list"), 2u) << "within the debounce after a read";
     // The new pane joined, so the subscription was renewed for both panes.
-    ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon.subscribedPanes().size() == 2; }, 5));
+    ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon.server.heldCount() == 2; }, 5));
     EXPECT_EQ(daemon.subscribedPanes(), (std::vector<std::string>{"p1", "p3"}));
+    sendAndSettle(daemon, witness, "");   // the renewal is confirmed
+
+    witness.advance(1.5);
+    sendAndSettle(daemon, witness, churn);
+    EXPECT_EQ(daemon.count("agent.list"), 3u) << "churn on the renewed subscription, past its replay";
+    witness.advance(0.1);
+    sendAndSettle(daemon, witness, churn);
+    EXPECT_EQ(daemon.count("agent.list"), 3u) << "within the debounce after a read";
 }
 
 TEST(HerdrWitnessSubscriber, joinsCapturedPanesAndForgetsThemAfterTheTrustWindow) {
@@ -254,7 +288,7 @@ TEST(HerdrWitnessSubscriber, joinsCapturedPanesAndForgetsThemAfterTheTrustWindow
     witness.subscriber->noteCapturedPane("s2", "p2");   // before start: kept until a roster lists the pane
     witness.subscriber->start();
     ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
-    witness.settle();
+    ASSERT_TRUE(witness.settlesToUsable());
     std::vector<std::string> sampled;
     for (const Event& event : witness.heard) {
         if (event.kind == Kind::sample) sampled.push_back(event.sessionId + "=" + std::string(rawValue(event.sample.status)));
@@ -294,10 +328,10 @@ TEST(HerdrWitnessSubscriber, stopsForGoodWithoutReportingItsOwnClose) {
     Witness witness(path);
     witness.subscriber->start();
     ASSERT_TRUE(torvel::testing::waitFor([&] { return daemon.server.heldCount() == 1; }, 5));
-    witness.settle();
+    ASSERT_TRUE(witness.settlesToUsable());
     witness.heard.clear();
     witness.subscriber->stop();
-    witness.settle(100ms);
+    witness.settle();
     EXPECT_EQ(witness.kinds(), std::vector<Kind>{Kind::usable});
     EXPECT_EQ(witness.usables(), std::vector<bool>{false});
     witness.heard.clear();

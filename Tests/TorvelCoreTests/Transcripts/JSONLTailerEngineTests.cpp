@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -60,6 +62,13 @@ public:
         queue->sync([] {});
     }
     int watchCount() { return tailer->activeSessionCount(); }
+    // Once a watch has gone for a delete or rename, returns after its re-attach has run: work
+    // delayed as long and queued later runs after it.
+    void waitPastReattach() {
+        std::promise<void> passed;
+        queue->asyncAfter(JSONLTailer::replacementReattachDelay, [&passed] { passed.set_value(); });
+        passed.get_future().wait();
+    }
 
     std::shared_ptr<SerialQueue> queue;
     std::shared_ptr<JSONLTailer> tailer;
@@ -115,7 +124,12 @@ TEST(JSONLTailerEngine, originWindowsCarryFilePositionsAndATruncationStartsANewE
     TemporaryFolder folder{"torvel-tailer"};
     const std::string first = reply("One") + "\n";
     const std::string path = folder.write("t.jsonl", first);
-    TailerHarness harness(InotifyFileWatcher::shared(), [](const std::string&) { return std::string("E"); });
+    // The epoch is read at the attach and again at each truncation the tailer notices.
+    std::atomic<int> epochReads = 0;
+    TailerHarness harness(InotifyFileWatcher::shared(), [&epochReads](const std::string&) {
+        ++epochReads;
+        return std::string("E");
+    });
     harness.tailer->attach("s", path, false, std::nullopt, true);
     harness.settle();
 
@@ -140,9 +154,11 @@ TEST(JSONLTailerEngine, originWindowsCarryFilePositionsAndATruncationStartsANewE
     std::string epochs[2];
     for (std::string& epoch : epochs) {
         const std::size_t before = harness.deltas().size();
-        // A truncation is noticed as a file shorter than the read position.
+        const int readsBefore = epochReads;
+        // A truncation is noticed as a file shorter than the read position, so the same line
+        // written again is read only if the empty file was seen first.
         std::filesystem::resize_file(path, 0);
-        harness.settle();
+        ASSERT_TRUE(waitFor([&] { return epochReads > readsBefore; }, 10));
         append(path, reply("Again") + "\n");
         ASSERT_TRUE(harness.waitForDeltas(before + 1));
         harness.settle();
@@ -158,7 +174,12 @@ TEST(JSONLTailerEngine, deletedRenamedOrReplacedFilesAreFollowedAgainFromTheirFi
     for (const Change change : {Change::remove, Change::rename, Change::replace}) {
         TemporaryFolder folder{"torvel-tailer"};
         const std::string path = folder.write("t.jsonl", reply("Stale") + "\n");
-        TailerHarness harness;
+        // Each attach that finds a file reads its epoch.
+        std::atomic<int> attaches = 0;
+        TailerHarness harness(InotifyFileWatcher::shared(), [&attaches](const std::string&) {
+            ++attaches;
+            return std::optional<std::string>();
+        });
         harness.tailer->attach("s", path, false);
         harness.settle();
         switch (change) {
@@ -166,11 +187,16 @@ TEST(JSONLTailerEngine, deletedRenamedOrReplacedFilesAreFollowedAgainFromTheirFi
         case Change::rename: std::filesystem::rename(path, folder.file("moved.jsonl")); break;
         case Change::replace: std::filesystem::rename(folder.write("new.jsonl", ""), path); break;
         }
-        // The delete or rename reaches the old watch; the re-attach comes 50 ms later.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        harness.settle();
-        if (change != Change::replace) folder.write("t.jsonl", "");
-        if (change != Change::replace) {
+        if (change == Change::replace) {
+            // The old file's watch goes and the re-attach follows the new one, which it reads
+            // from its next write on.
+            ASSERT_TRUE(waitFor([&] { return attaches == 2; }, 10));
+        } else {
+            // The delete or rename reaches the old watch, which goes at once; its re-attach comes
+            // a moment later and must find no file at the path.
+            ASSERT_TRUE(waitFor([&] { return harness.watchCount() == 0; }, 10)) << static_cast<int>(change);
+            harness.waitPastReattach();
+            folder.write("t.jsonl", "");
             // No file stood at the path at the re-attach: the session stays without a watch.
             EXPECT_EQ(harness.watchCount(), 0);
             harness.tailer->attach("s", path, false);

@@ -3,6 +3,7 @@
 #include "Support/RecordingAccessibilityAnnouncer.h"
 #include "Support/RecordingOpener.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TemporarySettings.h"
 #include "Torvel/AppIntents/NeedsYouShortcut.h"
 #include "Torvel/L10n/L10n.h"
 #include "Torvel/SettingsUI/UserSettings.h"
@@ -48,6 +49,9 @@ protected:
         center.runFinished(outcome);
     }
 
+    // The localiser starts from the language stored in the app's settings: a private file, so the
+    // wording is English whatever another test or run left in the home.
+    testing::TemporarySettings appSettings;
     testing::TemporaryFolder folder{"torvel-section"};
     std::shared_ptr<UserDefaults> defaults = UserDefaults::atFilePath(folder.path() + "/settings.json");
     UserSettings settings{defaults};

@@ -139,15 +139,18 @@ TEST(SystemClaudeAgentListProbe, aCancelledFlightStopsTheChildAndStartsNone) {
 }
 
 TEST(SystemClaudeAgentListProbe, aSecondReadWhileOneRunsIsBusyAndStartsNothing) {
-    FakeClaude slow("sleep 0.5; " + printing(list));
+    // The first child runs until the test lets it go, so the second read meets it running.
+    const TemporaryFolder gate{"torvel-probe-gate"};
+    FakeClaude slow("while [ ! -e '" + gate.file("open") + "' ]; do sleep 0.02; done; " + printing(list));
     FakeClaude other("printf '[]'");
     std::optional<ClaudeAgentListProbeResult> first;
-    std::thread reader([&] { first = slow.probe().read(slow.profile, nullptr); });
+    std::thread reader([&] { first = slow.probe(60).read(slow.profile, nullptr); });
     // Wait until the first child has started (its log exists), then read with another instance.
-    for (int tries = 0; tries < 500 && slow.log().empty(); ++tries) {
+    for (int tries = 0; tries < 1000 && slow.log().empty(); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(failureOf(other.probe().read(other.profile, nullptr)), Failure::busy);
+    gate.write("open", "");
     reader.join();
     EXPECT_EQ(other.log(), "");
     ASSERT_TRUE(first.has_value());

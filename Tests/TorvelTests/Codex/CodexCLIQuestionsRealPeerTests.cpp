@@ -7,6 +7,7 @@
 #include "TorvelCore/Process/ChildProcess.h"
 #include "TorvelCoreTests/CodexRPC/CodexTestAgent.h"
 #include "Support/EventLoop.h"
+#include "Support/TemporarySettings.h"
 #include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,9 @@ TEST(CodexCLIQuestionsRealPeer, theAnswersRowFollowsTheSharedServer) {
     controller.socketPath = agent.controlSocket();
     controller.mainExecutor = &QtMainExecutor::shared();
 
+    // The localiser starts from the language stored in the app's settings: a private file, so the
+    // row speaks English whatever another test or run left in the home.
+    const testing::TemporarySettings appSettings;
     L10n l10n{[] { return std::vector<std::string>{"en"}; }};
     AdvancedPageModel::Services services;
     services.l10n = &l10n;

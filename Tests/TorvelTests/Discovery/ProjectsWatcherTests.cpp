@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <thread>
 
 using namespace torvel;
@@ -30,11 +32,12 @@ struct WatcherFixture {
         host.now = [this] { return now; };
         watcher = std::make_unique<ProjectsWatcher>(std::move(fake), host);
     }
-    // Fires a batch and waits until it went through the event queue and back to this thread.
+    // Fires a batch and waits until it went through the event queue and back to this thread: once
+    // the queue has run it, what it decided is posted here.
     void fire(std::vector<std::string> batch) {
         folders->fire(std::move(batch));
         ProjectsWatcher::discoveryEventQueue()->sync([] {});
-        torvel::testing::runEventLoopFor(0.05);
+        QCoreApplication::sendPostedEvents();
     }
 };
 

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace torvel {
 namespace {
@@ -69,15 +71,21 @@ protected:
         store.herdrWitness().makeSubscriber = [this](HerdrWitnessSubscriber::SocketPathProvider socketPath,
                                             HerdrWitness::EventSink onEvent, HerdrWitness::RosterSourceSink onSource) {
             ++made;
-            return HerdrWitnessSubscriber::make(std::move(socketPath), [] { return WallClock::now(); },
-                                                StatusConstants::standard(), executor, std::move(onEvent), std::nullopt,
-                                                HerdrWitness::resyncInterval, std::move(onSource));
+            auto subscriber = HerdrWitnessSubscriber::make(std::move(socketPath), [] { return WallClock::now(); },
+                                                           StatusConstants::standard(), executor, std::move(onEvent),
+                                                           std::nullopt, HerdrWitness::resyncInterval, std::move(onSource));
+            subscribers.push_back(subscriber);
+            return subscriber;
         };
     }
     void TearDown() override {
         store.herdrWitness().stopWitnessSubscriber();
-        // Start and stop run on the pool and post to the executor, which must outlive them.
+        // Start and stop run on the pool, then on each witness's own queue, and post to the
+        // executor, which must outlive them: a witness the store let go may still be at work.
         QThreadPool::globalInstance()->waitForDone();
+        for (const std::weak_ptr<HerdrWitnessSubscriber>& each : subscribers) {
+            if (const auto subscriber = each.lock()) subscriber->waitForQueueForTesting();
+        }
         executor.drain();
     }
 
@@ -92,6 +100,7 @@ protected:
     AppState& store = fixture.appState();
     ManualExecutor executor;
     int made = 0;
+    std::vector<std::weak_ptr<HerdrWitnessSubscriber>> subscribers;
 };
 
 TEST_F(AppStateHerdrWitness, startsOneSubscriberAtATimeAndNoneWithoutHerdrInstalled) {
@@ -380,7 +389,11 @@ TEST_F(AppStateHerdrWitness, aHerdrDaemonsRosterStatusesAndTabLabelsReachTheStor
     ASSERT_TRUE(testing::runEventLoopUntil([&] {
         settle();
         // The roster came while the first tab list was on its way, so that list counts as stale.
-        return witnessStatus("s1") && !store.herdrWitness().sessionWorkspaceLabels().empty() && store.herdrWitness().herdrRosters->tabRoster.label("t1");
+        // The subscription's confirmation, read on the connection's own thread, makes the witness
+        // usable, whenever that thread is given the time.
+        return witnessStatus("s1") && !store.herdrWitness().sessionWorkspaceLabels().empty() &&
+               store.herdrWitness().herdrRosters->tabRoster.label("t1") &&
+               store.herdrWitness().herdrWitnessUsable() == std::optional<bool>(true);
     }));
     EXPECT_EQ(store.herdrWitness().herdrWitnessUsable(), std::optional<bool>(true));
     EXPECT_EQ(store.herdrWitness().herdrRosterSocketPath(), std::optional<std::string>(socket));

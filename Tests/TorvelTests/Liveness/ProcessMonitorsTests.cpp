@@ -102,7 +102,8 @@ TEST(ProcessMonitors, removesTheCardFiveSecondsAfterItsProcessEndsUnlessItMovedO
         ASSERT_TRUE(runEventLoopUntil([&] { return monitors.exitingSessions().contains("s"); }, 5)) << c.name;
         EXPECT_EQ(store.resets, std::vector<std::string>{"s"}) << c.name;
         c.meanwhile(store);
-        runEventLoopFor(0.1);
+        // Whatever it decides, the confirmation lets the session go from the exiting ones.
+        ASSERT_TRUE(runEventLoopUntil([&] { return !monitors.exitingSessions().contains("s"); }, 5)) << c.name;
         EXPECT_EQ(!store.removals.empty(), c.removed) << c.name;
         if (c.removed) {
             EXPECT_EQ(store.removals.front().second, StatusRemovalReason::sessionDied) << c.name;

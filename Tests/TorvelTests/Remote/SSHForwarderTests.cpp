@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -506,13 +507,23 @@ TEST(SSHForwarder, forwardsTheRemoteSocketToTheLocalOneThroughRealSSH) {
         << ::testing::PrintToString(log.statuses);
     ASSERT_TRUE(log.reaches(Status::connected()));
 
-    // A hook on the remote side writes to its socket; the bytes come out of the local one.
-    const Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const int client = connection.fd;
+    // A hook on the remote side writes to its socket; the bytes come out of the local one. sshd
+    // binds the socket's file before it listens on it, so the hook may meet a refusal at first.
     sockaddr_un remote{};
     remote.sun_family = AF_UNIX;
     std::strncpy(remote.sun_path, remotePath.c_str(), sizeof(remote.sun_path) - 1);
-    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&remote), sizeof(remote)), 0);
+    std::optional<Descriptor> connection;
+    int refusal = 0;
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            connection.emplace(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            if (::connect(connection->fd, reinterpret_cast<sockaddr*>(&remote), sizeof(remote)) == 0) return true;
+            refusal = errno;
+            return false;
+        },
+        10))
+        << std::strerror(refusal);
+    const int client = connection->fd;
     ASSERT_EQ(::write(client, "ping", 4), 4);
     pollfd waiting{listener, POLLIN, 0};
     ASSERT_EQ(::poll(&waiting, 1, 10000), 1);

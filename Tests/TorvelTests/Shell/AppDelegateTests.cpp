@@ -208,13 +208,25 @@ TEST_F(AppDelegateLaunch, bootPeekOpensTheListOnceUnlessSomethingElseHasTheIslan
             QTimer::singleShot(1000, &store, [&store, during] { store.setSurface(*during); });
         }
     }
+    const auto peeked = [&](std::size_t index) {
+        return std::find(seen[index].begin(), seen[index].end(), IslandSurface::sessionList()) != seen[index].end();
+    };
+    // Past the peek's time, so a peek that must not come would have; then, on a busy machine,
+    // until the late peeks have come and gone.
     runEventLoopFor(2.4);
+    runEventLoopUntil(
+        [&] {
+            for (std::size_t index = 0; index < cases.size(); ++index) {
+                if (delegates[index]->appState().surface() != cases[index].atTheEnd) return false;
+                if (peeked(index) != !cases[index].before) return false;
+            }
+            return true;
+        },
+        10);
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const Case& test = cases[index];
         EXPECT_EQ(delegates[index]->appState().surface(), test.atTheEnd) << test.name;
-        const bool peeked = std::find(seen[index].begin(), seen[index].end(), IslandSurface::sessionList()) !=
-                            seen[index].end();
-        EXPECT_EQ(peeked, !test.before) << test.name;
+        EXPECT_EQ(peeked(index), !test.before) << test.name;
     }
 }
 
@@ -236,6 +248,9 @@ TEST_F(AppDelegateLaunch, statusLineChainingRunsOnlyWithTheUsageBridgeOn) {
         AppDelegate delegate(std::move(services));
         delegate.appState().discovery().service.tearDownProjectsWatcher = [&watchTearDowns] { ++watchTearDowns; };
         delegate.applicationDidFinishLaunching();
+        // The chaining runs off the main thread, and the watch is re-armed when it reports back;
+        // then a while more, for a chaining that must not come or come twice.
+        if (bridgeOn) EXPECT_TRUE(runEventLoopUntil([&] { return chained->load() == 1 && watchTearDowns == 1; }, 10));
         runEventLoopFor(0.3);
         EXPECT_EQ(chained->load(), bridgeOn ? 1 : 0) << bridgeOn;
         EXPECT_EQ(watchTearDowns, bridgeOn ? 1 : 0) << "the projects watch is re-armed after chaining";

@@ -1,10 +1,16 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -24,13 +30,30 @@ QString buildFolder() {
     return folder.path();
 }
 
+// Puts the pictures where a person looks at them, each by a rename, so a run beside this one
+// replaces them whole.
+void keepAsArtefacts(const QDir& rendered) {
+    const QString artefacts = buildFolder() + QStringLiteral("/Testing/artefacts/readme-picture");
+    QDir().mkpath(artefacts);
+    for (const QString& name : {QStringLiteral("panel.png"), QStringLiteral("island-closed.png")}) {
+        const QString target = artefacts + QLatin1Char('/') + name;
+        const QString part = target + QStringLiteral(".part-") + QString::number(QCoreApplication::applicationPid());
+        QFile::remove(part);
+        if (!QFile::copy(rendered.filePath(name), part)) continue;
+        std::error_code ignored;
+        std::filesystem::rename(part.toStdString(), target.toStdString(), ignored);
+    }
+}
+
 } // namespace
 
 // The README's pictures come from the built app through scripts/render-readme-picture; they land
-// under Testing/artefacts for a person to look at.
+// under Testing/artefacts for a person to look at. Each run renders into a folder of its own, so
+// runs side by side never read each other's pictures.
 TEST(ReadmePicture, grabsThePanelWindowOpenAndTheIslandClosedWithTheirTransparency) {
-    QDir output(buildFolder() + QStringLiteral("/Testing/artefacts/readme-picture"));
-    output.removeRecursively();
+    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/torvel-readme-picture-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QDir output(folder.path());
     QProcess script;
     script.start(QStringLiteral(TORVEL_RESOURCES_DIR "/../scripts/render-readme-picture"), {buildFolder(), output.path()});
     if (!script.waitForFinished(300'000)) {
@@ -41,6 +64,7 @@ TEST(ReadmePicture, grabsThePanelWindowOpenAndTheIslandClosedWithTheirTransparen
     }
     const QString report = QString::fromUtf8(script.readAllStandardOutput());
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    keepAsArtefacts(output);
 
     const QSize window = reportedSize(report, QStringLiteral("panel window"));
     ASSERT_TRUE(window.isValid()) << report.toStdString();

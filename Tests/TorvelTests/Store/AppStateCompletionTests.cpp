@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <thread>
 
@@ -246,7 +248,7 @@ TEST_F(AppStateCompletion, cancellingTheQueueStopsTheDeadlineAndLeavesTheCard) {
 
 TEST_F(AppStateCompletion, glanceComesOnOverTheClosedIslandAndANewCompletionRestartsItsLifetime) {
     settings().set("glance", "completionNotificationStyle");
-    store.completions().glanceLifetimeMilliseconds = 1000;
+    store.completions().glanceLifetimeMilliseconds = 2000;
     fixture.addCard("s1");
 
     store.setSurface(IslandSurface::sessionList());
@@ -257,11 +259,15 @@ TEST_F(AppStateCompletion, glanceComesOnOverTheClosedIslandAndANewCompletionRest
     store.completions().enqueueCompletion("s1");
     EXPECT_TRUE(store.completions().glanceCompletionActive());
     EXPECT_TRUE(store.completions().completionQueue().empty());
-    runEventLoopFor(0.6);
+    runEventLoopFor(0.5);
+    ASSERT_TRUE(store.completions().glanceCompletionActive()) << "within its first lifetime";
     store.completions().enqueueCompletion("s1");
-    runEventLoopFor(0.6);
-    EXPECT_TRUE(store.completions().glanceCompletionActive()) << "the second completion restarted the lifetime";
-    EXPECT_TRUE(runEventLoopUntil([&] { return !store.completions().glanceCompletionActive(); }, 3));
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
+    ASSERT_TRUE(runEventLoopUntil([&] { return !store.completions().glanceCompletionActive(); }, 10));
+    // A timer may come late on a busy machine but never much early: a glance that kept its first
+    // lifetime would have ended half a second or more sooner.
+    EXPECT_GE(sinceRestart.elapsed(), 1800) << "the second completion restarted the lifetime";
 
     store.completions().enqueueCompletion("s1");
     store.setSurface(IslandSurface::sessionList());

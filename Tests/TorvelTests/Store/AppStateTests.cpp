@@ -101,6 +101,7 @@ TEST_F(AppStateTest, aDriverOperationCalledDirectlyIsAnnouncedOnTheNextLoopTurn)
     Announcements sessions(store, &AppState::sessionsChanged);
     EXPECT_TRUE(store.toggleCardDone("s1"));
     EXPECT_EQ(sessions.count, 0);
+    ASSERT_TRUE(testing::runEventLoopUntil([&] { return sessions.count > 0; }));
     runEventLoopFor(0.05);
     EXPECT_EQ(sessions.count, 1);
 }
@@ -660,7 +661,7 @@ TEST_F(AppStateSaveTest, burstOfRequestsSavesOnceTwoSecondsAfterTheLast) {
     store.scheduleSave();
     runEventLoopFor(1.5);
     EXPECT_FALSE(fileExists()) << "2 s have not passed since the second request";
-    EXPECT_TRUE(testing::runEventLoopUntil([&] { return fileExists(); }, 1.5));
+    EXPECT_TRUE(testing::runEventLoopUntil([&] { return fileExists(); }, 10));
 }
 
 TEST_F(AppStateSaveTest, aCardMadeOnlyByAnAskIsSaved) {

@@ -3,6 +3,7 @@
 #include "Support/EventLoop.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TemporaryHome.h"
+#include "Support/TemporarySettings.h"
 #include "TorvelCore/AccountUsage/Bridge/StatusLineUsageLine.h"
 #include "TorvelCore/AccountUsage/Bridge/UsageBridgeConsent.h"
 #include "TorvelCore/Support/FileContents.h"
@@ -42,6 +43,9 @@ std::string id(MeterProvider provider, const std::string& key) { return UsageSel
 
 class UsageStateFold : public ::testing::Test {
 protected:
+    // The notices are worded in the language stored in the app's settings: a private file, so
+    // they are English whatever another test or run left in the home.
+    testing::TemporarySettings settings;
     TemporaryFolder folder{"usage-state-fold"};
     FakeUsageStateHost host;
     std::unique_ptr<AccountNameStore> names = std::make_unique<AccountNameStore>(folder.path());
