@@ -250,7 +250,9 @@ TEST_F(AppDelegateLaunch, statusLineChainingRunsOnlyWithTheUsageBridgeOn) {
         delegate.applicationDidFinishLaunching();
         // The chaining runs off the main thread, and the watch is re-armed when it reports back;
         // then a while more, for a chaining that must not come or come twice.
-        if (bridgeOn) EXPECT_TRUE(runEventLoopUntil([&] { return chained->load() == 1 && watchTearDowns == 1; }, 10));
+        if (bridgeOn) {
+            EXPECT_TRUE(runEventLoopUntil([&] { return chained->load() == 1 && watchTearDowns == 1; }, 10));
+        }
         runEventLoopFor(0.3);
         EXPECT_EQ(chained->load(), bridgeOn ? 1 : 0) << bridgeOn;
         EXPECT_EQ(watchTearDowns, bridgeOn ? 1 : 0) << "the projects watch is re-armed after chaining";
