@@ -241,13 +241,20 @@ TEST_F(ReminderPopoverX11, takesThePointerBackWhenItsDayMenuCloses) {
         << "the reminder menu opened on its first entry\n" << appLog();
     for (int entry = 0; entry < 5; ++entry) ASSERT_NO_FATAL_FAILURE(moveHighlight(*reminders, down));
     pressKey(enter);
+    // The menus close and the time popover opens in their place, holding the pointer from its
+    // first showing; a menu still on its way out is not it.
     std::optional<xcb_window_t> popover;
-    ASSERT_TRUE(waitFor([&] { return (popover = popup(menu)).has_value() && geometry(*popover).height() < 120; }, 10))
-        << "the time popover opened\n" << appLog();
-    // It holds the pointer from its first showing; then the day key, first in its row of keys,
-    // takes the click.
-    ASSERT_TRUE(waitFor([&] { return windowsOf(app->pid()) == std::vector{*popover} && pointerGrabbedElsewhere(); }, 10))
-        << "the popover alone holds the pointer: " << describeWindows() << "\n" << appLog();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::vector<xcb_window_t> windows = windowsOf(app->pid());
+            if (windows.size() != 1 || windows.front() == *menu || windows.front() == *reminders) return false;
+            popover = windows.front();
+            const int height = geometry(*popover).height();
+            return height > 0 && height < 120 && pointerGrabbedElsewhere();
+        },
+        10))
+        << "the time popover opened alone and holds the pointer: " << describeWindows() << "\n" << appLog();
+    // Then the day key, first in its row of keys, takes the click.
     const QRect area = onScreen(*popover);
     click(area.left() + 30, area.top() + 48);
     std::optional<xcb_window_t> days;
