@@ -35,7 +35,10 @@ public:
     std::function<void()> missed = [] {};
 
     void start(const JumpCheckPlan& plan, const SessionSnapshot& session);
-    void cancel() { ++generation; }
+    void cancel() {
+        ++generation;
+        running = false;
+    }
     bool isRunning() const { return running; }
 
 private:

@@ -114,6 +114,7 @@ TEST_F(ApprovalJumpCheckTest, onlyTheLastClicksCheckActsAndASurfaceThatMovedOnIs
 
     // The card leaves with the surface, and its check with it.
     store.setSurface(IslandSurface::questionCard("s"));
+    EXPECT_FALSE(model->jumpCheck.isRunning()) << "the cancelled check has ended";
     runDroppedPause();
     EXPECT_EQ(store.surface(), IslandSurface::questionCard("s")) << "the island is left where it moved";
 }
