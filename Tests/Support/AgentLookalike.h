@@ -14,7 +14,7 @@ namespace torvel::testing {
 // started in a folder of the test's choosing; killed and reaped when the value goes.
 class AgentLookalike {
 public:
-    AgentLookalike(const std::string& executable, const std::string& cwd) {
+    AgentLookalike(const std::string& executable, const std::string& cwd) : executable(executable), cwd(cwd) {
         std::filesystem::create_directories(std::filesystem::path(executable).parent_path());
         std::filesystem::create_directories(cwd);
         std::filesystem::copy_file("/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
@@ -35,7 +35,24 @@ public:
     AgentLookalike(const AgentLookalike&) = delete;
     AgentLookalike& operator=(const AgentLookalike&) = delete;
 
+    // Whether the process runs the installed executable in its folder, as a scan of the running
+    // processes reads it.
+    bool running() const {
+        if (pid <= 0) return false;
+        const std::string proc = "/proc/" + std::to_string(pid);
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink(proc + "/exe", error);
+        if (error) return false;
+        const std::filesystem::path folder = std::filesystem::read_symlink(proc + "/cwd", error);
+        return !error && exe == std::filesystem::canonical(executable, error) && !error &&
+               folder == std::filesystem::canonical(cwd, error) && !error;
+    }
+
     pid_t pid = -1;
+
+private:
+    std::string executable;
+    std::string cwd;
 };
 
 } // namespace torvel::testing

@@ -17,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #if defined(TORVEL_APP_BINARY)
 
@@ -144,18 +143,21 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundWithItsProcessByEveryLaunch) {
         claude = std::make_unique<AgentLookalike>(executable, folder);
         write(transcript, R"({"type":"user","cwd":")" + folder + R"(","message":{"role":"user","content":"hello"}})" "\n"
               R"({"type":"assistant","cwd":")" + folder + R"(","message":{"role":"assistant","content":[{"type":"text","text":"Hi"}]}})" "\n");
-        // The app starts a second after its agent, as a user opens it beside a running session.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The app starts once its agent runs, as a user opens it beside a running session.
+        return waitFor([&] { return claude->running(); }, 10);
     };
-    startClaude();
+    ASSERT_TRUE(startClaude()) << "the agent runs";
 
     const std::string saved = home + "/.torvel/sessions.json";
     constexpr int launchesOfEachKind = 10;
     std::string misses;
     for (const bool agentRestarted : {false, true}) {
         for (int launch = 0; launch < launchesOfEachKind; ++launch) {
-            if (agentRestarted) startClaude();
-            else std::filesystem::remove(saved);
+            if (agentRestarted) {
+                ASSERT_TRUE(startClaude()) << "the agent runs again";
+            } else {
+                std::filesystem::remove(saved);
+            }
             const std::string name = std::string(agentRestarted ? "restarted-" : "fresh-") + std::to_string(launch);
             ProgramRun app({TORVEL_APP_BINARY},
                            appEnvironment(root),
