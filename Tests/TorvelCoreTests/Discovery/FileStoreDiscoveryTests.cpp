@@ -92,6 +92,68 @@ TEST(FileStoreDiscovery, geminiFindsItsProjectByTableOrRootFileAndReadsTheChatsI
     EXPECT_EQ(found[0].source, "gemini");
 }
 
+TEST(FileStoreDiscovery, geminiTakesTheNewestChatOfEitherFormThatTheProcessMayHaveWritten) {
+    struct Chat {
+        std::string name;
+        double writtenAgo;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Chat> chats;
+        std::optional<std::string> expected;
+    };
+    // The process started 100 s ago; a chat written more than 10 s before that is another run's.
+    const Case cases[] = {
+        {"lines newer than a document", {{"session-a.json", 50}, {"session-b.jsonl", 5}}, "b"},
+        {"a document newer than lines", {{"session-a.json", 5}, {"session-b.jsonl", 50}}, "a"},
+        {"lines from before the start", {{"session-a.json", 109}, {"session-b.jsonl", 111}}, "a"},
+        {"a document from before the start", {{"session-a.json", 111}, {"session-b.jsonl", 109}}, "b"},
+        {"both from before the start", {{"session-a.json", 111}, {"session-b.jsonl", 120}}, std::nullopt},
+        {"equally new: the first name", {{"session-b.jsonl", 5}, {"session-a.json", 5}}, "a"},
+        {"no chat's name", {{"session-a.json", 50}, {"notes.jsonl", 5}, {"session-b.jsonl.tmp", 5}}, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscoveryFixture fixture;
+        fixture.processes.add(
+            1, {"/usr/bin/node", {"node", "/usr/lib/node_modules/@google/gemini-cli/bundle/gemini.js"}, "/work/app", fixture.ago(100)});
+        fixture.home.write(".gemini/projects.json", R"({"projects":{"/work/app":"app"}})");
+        for (const Chat& chat : c.chats) {
+            const std::string id = chat.name.substr(8, 1);
+            const std::string text = chat.name.find(".jsonl") != std::string::npos
+                                         ? R"({"sessionId":")" + id + "\"}\n"
+                                         : R"({"sessionId":")" + id + "\"}";
+            fixture.write(".gemini/tmp/app/chats/" + chat.name, text, chat.writtenAgo);
+        }
+        const std::vector<DiscoveredSession> found = FileStoreDiscovery::findActiveGeminiSessions(std::nullopt, fixture.host());
+        EXPECT_EQ(DiscoveryFixture::ids(found),
+                  c.expected ? std::vector<std::string>{*c.expected} : std::vector<std::string>{});
+    }
+}
+
+TEST(FileStoreDiscovery, geminiReadsAJSONLinesChatsSessionModelAndMessages) {
+    DiscoveryFixture fixture;
+    fixture.processes.add(
+        1, {"/usr/bin/node", {"node", "/usr/lib/node_modules/@google/gemini-cli/bundle/gemini.js"}, "/work/app", fixture.ago(100)});
+    fixture.home.write(".gemini/projects.json", R"({"projects":{"/work/app":"app"}})");
+    fixture.write(".gemini/tmp/app/chats/session-2027-01-01T15-26-d089e5c1.jsonl",
+                  R"({"sessionId":"d089e5c1-48ed","projectHash":"1de9","kind":"main"})" "\n"
+                  R"({"id":"u1","type":"user","content":[{"text":"Say done."}]})" "\n"
+                  R"({"id":"g1","type":"gemini","content":"Done.","model":"gemini-2.5-flash"})" "\n"
+                  R"({"$set":{"lastUpdated":"2027-01-01T15:26:54.628Z"}})" "\n",
+                  5);
+    const std::vector<DiscoveredSession> found = FileStoreDiscovery::findActiveGeminiSessions(std::nullopt, fixture.host());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sessionId, "d089e5c1-48ed");
+    EXPECT_EQ(found[0].model, "gemini-2.5-flash");
+    ASSERT_EQ(found[0].recentMessages.size(), 2u);
+    EXPECT_TRUE(found[0].recentMessages[0].isUser);
+    EXPECT_EQ(found[0].recentMessages[0].text, "Say done.");
+    EXPECT_FALSE(found[0].recentMessages[1].isUser);
+    EXPECT_EQ(found[0].recentMessages[1].text, "Done.");
+    EXPECT_EQ(found[0].pid, 1);
+}
+
 TEST(FileStoreDiscovery, cursorTakesTheNewestTranscriptOfAnyConversationFolder) {
     DiscoveryFixture fixture;
     fixture.processes.add(1, {"/usr/share/cursor/cursor", {}, "/work/app", std::nullopt});
