@@ -248,8 +248,11 @@ struct Reduction {
                 session->currentTool = std::string(subagentToolName);
                 session->toolDescription = event.string("agent_type");
             }
-        } else if (name == "SubagentStop" || name == "AgentTurnEnded") {
+        } else if (name == "SubagentStop") {
             clearToolUnlessAsking();
+        } else if (name == "AgentTurnEnded") {
+            clearToolUnlessAsking();
+            recordTurnEndReply(StatusEngine::agentTurnEndReply(event));
         } else if (name == "AfterAgentResponse") {
             reduceAfterAgentResponse();
         } else if (name == "TaskRoundComplete") {

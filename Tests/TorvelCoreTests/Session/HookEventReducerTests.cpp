@@ -210,6 +210,28 @@ TEST_F(HookEventReducer, aStopWithoutReplyAnswersAnUnansweredPromptWithThePlaceh
               (std::vector<std::pair<bool, std::string>>{{true, "one"}, {false, "did one"}, {true, "two"}}));
 }
 
+TEST_F(HookEventReducer, anAgentTurnEndsResponseIsTheReplyUnlessItIsTheFiller) {
+    struct Case {
+        JSON response;
+        std::optional<std::string> reply;
+        std::vector<std::pair<bool, std::string>> messages;
+    };
+    const std::vector<Case> cases = {
+        {"Done.\n", "Done.\n", {{true, "go"}, {false, "Done.\n"}}},
+        {" [no response text] ", std::nullopt, {{true, "go"}, {false, "[回复完成]"}}},
+        {"  ", std::nullopt, {{true, "go"}, {false, "[回复完成]"}}},
+        {nullptr, std::nullopt, {{true, "go"}, {false, "[回复完成]"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.response.dump());
+        sessions.clear();
+        reduce("BeforeAgent", {{"prompt", "go"}});
+        reduce("AfterAgent", {{"prompt", "go"}, {"prompt_response", c.response}, {"stop_hook_active", false}});
+        EXPECT_EQ(card().lastAssistantMessage, c.reply);
+        EXPECT_EQ(messages(card()), c.messages);
+    }
+}
+
 TEST_F(HookEventReducer, declaresDoneOnlyWhenTheReplysLastLineIsTheMarker) {
     struct Case {
         JSON fields;

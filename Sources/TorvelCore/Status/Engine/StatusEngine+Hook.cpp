@@ -23,10 +23,14 @@ bool StatusEngine::wasInterrupted(const HookEvent& event) {
     return reason == "user" || reason == "interrupted";
 }
 
-FlareEvidence StatusEngine::agentTurnEndEvidence(const HookEvent& event) {
+std::optional<std::string> StatusEngine::agentTurnEndReply(const HookEvent& event) {
     const std::optional<std::string> response = trimmedString(event, "prompt_response");
-    if (response && *response != agentTurnEndNoTextFiller) return FlareEvidence::reported;
-    return FlareEvidence::inferred;
+    if (!response || *response == agentTurnEndNoTextFiller) return std::nullopt;
+    return *event.text("prompt_response");
+}
+
+FlareEvidence StatusEngine::agentTurnEndEvidence(const HookEvent& event) {
+    return agentTurnEndReply(event) ? FlareEvidence::reported : FlareEvidence::inferred;
 }
 
 StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSnapshot& to, TimePoint at) const {

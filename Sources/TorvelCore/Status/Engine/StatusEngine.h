@@ -46,6 +46,9 @@ public:
 
     // "stop_reason" is exactly "user" or "interrupted".
     static bool wasInterrupted(const HookEvent& event);
+    // The closing text of "prompt_response" as sent, when it holds real text (not blank, not the
+    // filler).
+    static std::optional<std::string> agentTurnEndReply(const HookEvent& event);
     // `reported` when "prompt_response" holds real closing text, `inferred` otherwise.
     static FlareEvidence agentTurnEndEvidence(const HookEvent& event);
     // A Boolean is itself, a number is true when not zero, text when it lower-cases to "true";
