@@ -30,11 +30,12 @@ void ModelBackfill::backfillModelIfNeeded(const std::string& sessionId) {
     if (card != cards.sessionMap().end()) backfillModelIfNeeded(*card);
 }
 
-void ModelBackfill::backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card) {
+void ModelBackfill::backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card, bool atTurnEnd) {
     const std::string& sessionId = card.first;
     if (card.second.model) return;
     const TimePoint now = cards.now();
-    if (const auto retry = modelReadRetryAt.find(sessionId); retry != modelReadRetryAt.end() && retry->second > now) {
+    if (const auto retry = modelReadRetryAt.find(sessionId);
+        !atTurnEnd && retry != modelReadRetryAt.end() && retry->second > now) {
         return;
     }
     const std::optional<std::string> model = readModelForSession(sessionId, card.second);

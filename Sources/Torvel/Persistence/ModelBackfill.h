@@ -22,8 +22,10 @@ public:
     explicit ModelBackfill(StoreCards& cards) : cards(cards) {}
 
     void backfillModelIfNeeded(const std::string& sessionId);
-    // The same of the store's own entry for the card.
-    void backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card);
+    // The same of the store's own entry for the card. At a turn's end it reads even while a read
+    // that found nothing waits to be tried again: the agent has just written the reply that names
+    // its model.
+    void backfillModelIfNeeded(const std::pair<const std::string, SessionSnapshot>& card, bool atTurnEnd = false);
 
     // Readers of the agents' own files, replaceable for tests.
     ModelReaders modelReaders = ModelReaders::live();

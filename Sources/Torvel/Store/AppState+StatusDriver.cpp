@@ -213,7 +213,10 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().cardAccountProbe().maybeResolveAccount(sessionId);
-    if (card && !card->second.isRemote()) store().modelBackfill().backfillModelIfNeeded(*card);
+    // Gemini's hooks name no model; at its turn's end the chat file has just taken the reply's.
+    if (card && !card->second.isRemote()) {
+        store().modelBackfill().backfillModelIfNeeded(*card, normalizedName == "AgentTurnEnded");
+    }
 }
 
 void AppStateStatusDriver::driverEventWillRunEffects(const HookEvent& event, const std::string& sessionId) {

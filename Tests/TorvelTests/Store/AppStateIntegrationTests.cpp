@@ -262,6 +262,40 @@ TEST_F(AppStateWithBridge, aCursorCardShowsItsTranscriptsQuestionUntilTheNextUse
     EXPECT_FALSE(card().isWaitingOnQuestion());
 }
 
+// Gemini CLI's hooks name no model and its chat file is JSON Lines, which it writes as it goes:
+// the prompt's line after the BeforeAgent hook, the reply's before the AfterAgent hook.
+TEST_F(AppStateWithBridge, aGeminiCardShowsItsLastReplyAndModelAfterOneTurn) {
+    const std::string cwd = environment.file("project");
+    std::filesystem::create_directories(cwd);
+    const std::string gemini = environment.file("home/.gemini");
+    std::filesystem::create_directories(gemini + "/tmp/project/chats");
+    std::ofstream(gemini + "/projects.json") << R"({"projects":{")" + cwd + R"(":"project"}})";
+    const std::string chat = gemini + "/tmp/project/chats/session-2027-01-01T15-32-c8fc7be7.jsonl";
+    std::ofstream(chat)
+        << R"({"sessionId":"c8fc7be7-eec7-453d","projectHash":"1de9","startTime":"2027-01-01T15:32:25.550Z","kind":"main"})" "\n"
+        << R"({"id":"ctx","type":"user","content":[{"text":"<session_context>\nThis is the Gemini CLI.\n</session_context>"}]})" "\n";
+    const std::string common = R"("session_id":"c8fc7be7-eec7-453d","cwd":")" + cwd + R"(","transcript_path":")" + chat + R"(")";
+    runHook(R"({"hook_event_name":"BeforeAgent",)" + common + R"(,"prompt":"Say done."})", "gemini");
+    const auto card = [&] { return store.sessionMap().at("c8fc7be7-eec7-453d"); };
+    ASSERT_EQ(card().source, "gemini");
+    ASSERT_EQ(card().model, std::nullopt);
+
+    std::ofstream(chat, std::ios::app)
+        << R"({"id":"u1","type":"user","content":[{"text":"Say done."}]})" "\n"
+        << R"({"$set":{"lastUpdated":"2027-01-01T15:32:25.572Z"}})" "\n"
+        << R"({"id":"g1","type":"gemini","content":"Done.","thoughts":[],"tokens":{"input":3,"output":1,"total":4},"model":"gemini-2.5-flash"})" "\n"
+        << R"({"$set":{"lastUpdated":"2027-01-01T15:32:25.628Z"}})" "\n";
+    runHook(R"({"hook_event_name":"AfterAgent",)" + common +
+                R"(,"prompt":"Say done.","prompt_response":"Done.","stop_hook_active":false})",
+            "gemini");
+    EXPECT_EQ(card().status, AgentActivity::finishedFlare);
+    EXPECT_EQ(card().lastAssistantMessage, "Done.");
+    EXPECT_EQ(card().model, "gemini-2.5-flash");
+    std::vector<std::pair<bool, std::string>> messages;
+    for (const ChatMessage& message : card().recentMessages) messages.emplace_back(message.isUser, message.text);
+    EXPECT_EQ(messages, (std::vector<std::pair<bool, std::string>>{{true, "Say done."}, {false, "Done."}}));
+}
+
 TEST_F(AppStateWithBridge, aTruncatedOrReplacedTranscriptIsFollowedAgainFromItsFirstByte) {
     std::filesystem::create_directories(environment.file("project"));
     const std::string transcript = environment.file("project/t-2.jsonl");

@@ -436,6 +436,22 @@ TEST_F(AppStateModelBackfill, readsGeminisModelFromTheProjectsNewestChat) {
     EXPECT_EQ(modelOf("g3"), std::nullopt);
 }
 
+TEST_F(AppStateModelBackfill, aGeminiTurnsEndReadsTheReplyItsChatJustTookEvenWhileTheReadIsHeld) {
+    writeFile(home() + "/.gemini/projects.json", R"({"projects":{"/work/app":"app"}})");
+    const std::string chat = home() + "/.gemini/tmp/app/chats/session-2027-01-01T15-26-d089e5c1.jsonl";
+    writeFile(chat, R"({"sessionId":"g1","kind":"main"})" "\n" R"({"id":"u1","type":"user","content":[{"text":"Say done."}]})" "\n");
+    card("g1", "gemini", "/work/app");
+    const auto& entry = *store.sessionMap().find("g1");
+    store.modelBackfill().backfillModelIfNeeded(entry);
+    ASSERT_EQ(modelOf("g1"), std::nullopt);
+
+    std::ofstream(chat, std::ios::app) << R"({"id":"g1","type":"gemini","content":"Done.","model":"gemini-2.5-flash"})" "\n";
+    store.modelBackfill().backfillModelIfNeeded(entry);
+    EXPECT_EQ(modelOf("g1"), std::nullopt) << "within five seconds of the read that found nothing";
+    store.modelBackfill().backfillModelIfNeeded(entry, true);
+    EXPECT_EQ(modelOf("g1"), "gemini-2.5-flash");
+}
+
 TEST_F(AppStateModelBackfill, readsCopilotsModelFromTheNewestSessionOfTheFolder) {
     const std::string base = home() + "/.copilot/session-state";
     const TimePoint now = fixture.now;
