@@ -38,8 +38,15 @@ std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, 
     return std::nullopt;
 }
 
-std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId, const SessionSnapshot& session,
                                                     std::optional<TimePoint> processStart, const std::string& home) {
+    // The chat its hooks named is the session's own; the folder's newest may be another session's.
+    if (session.transcriptPath &&
+        GeminiSessionStore::isChatFileName(PathString::lastPathComponent(*session.transcriptPath))) {
+        GeminiTranscript own = GeminiSessionStore::readRecentFromGeminiTranscript(*session.transcriptPath);
+        if (own.sessionId == sessionId) return std::move(own.model);
+    }
+    const std::optional<std::string>& cwd = session.cwd;
     if (!cwd) return std::nullopt;
     const std::string gemini = PathString::appendingPathComponent(home, ".gemini");
     const std::map<std::string, std::string> projects =
@@ -99,8 +106,9 @@ ModelReaders ModelReaders::live() {
         return OpenCodeStore::readModelFromOpenCodeStore(
             cwd, TorvelHome::current().path + "/.local/share/opencode/opencode.db", processStart);
     };
-    readers.readModelFromGeminiStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
-        return torvel::readModelFromGeminiStore(cwd, processStart, TorvelHome::current().path);
+    readers.readModelFromGeminiStore = [](const std::string& sessionId, const SessionSnapshot& session,
+                                          std::optional<TimePoint> processStart) {
+        return torvel::readModelFromGeminiStore(sessionId, session, processStart, TorvelHome::current().path);
     };
     readers.readModelFromCursorStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return torvel::readModelFromCursorStore(cwd, processStart, TorvelHome::current().path);

@@ -33,11 +33,12 @@ struct ModelReaders {
     std::function<Model(const std::string& path)> readRecentFromFactoryTranscript;
     std::function<Model(const std::string& path)> readRecentFromCodeBuddyTranscript;
     // The newest session of the working folder that the process may own, in each agent's store:
-    // Codex rollouts, the OpenCode database, Gemini's chats, Cursor's agent transcripts and
-    // Copilot's event logs.
+    // Codex rollouts, the OpenCode database, Cursor's agent transcripts and Copilot's event logs.
     StoreReader readModelFromCodexStore;
     StoreReader readModelFromOpenCodeStore;
-    StoreReader readModelFromGeminiStore;
+    // Gemini: the session's own chat when its hooks named it, else the folder's newest chat.
+    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
+        readModelFromGeminiStore;
     StoreReader readModelFromCursorStore;
     StoreReader readModelFromCopilotStore;
 
@@ -46,7 +47,7 @@ struct ModelReaders {
 };
 
 // The store readers of Gemini, Cursor and Copilot under the home folder `home`.
-std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId, const SessionSnapshot& session,
                                                     std::optional<TimePoint> processStart, const std::string& home);
 std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home);

@@ -172,13 +172,12 @@ std::optional<std::string> findGeminiProjectDirectory(const std::string& forCwd,
     return std::nullopt;
 }
 
+bool isChatFileName(std::string_view name) {
+    return name.starts_with("session-") && (name.ends_with(".json") || name.ends_with(".jsonl"));
+}
+
 std::optional<DatedFile> findMostRecentGeminiSession(const std::string& folder, std::optional<TimePoint> after) {
-    return SessionFileSearch::newestFile(
-        folder,
-        [](std::string_view name) {
-            return name.starts_with("session-") && (name.ends_with(".json") || name.ends_with(".jsonl"));
-        },
-        after);
+    return SessionFileSearch::newestFile(folder, isChatFileName, after);
 }
 
 GeminiTranscript readRecentFromGeminiTranscript(const std::string& path) {

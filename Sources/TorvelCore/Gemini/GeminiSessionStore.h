@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace torvel::GeminiSessionStore {
 
@@ -28,6 +29,9 @@ std::map<std::string, std::string> readGeminiProjectsMap(const std::string& path
 // folder. Only plain names that stay inside `tmpBase` are answered.
 std::optional<std::string> findGeminiProjectDirectory(const std::string& forCwd, const std::string& tmpBase,
                                                       const std::map<std::string, std::string>& projects);
+
+// Whether a file name is one of a chat, of either form ("session-*.json", "session-*.jsonl").
+bool isChatFileName(std::string_view name);
 
 // The newest chat file of a chats folder, of either form, that may belong to the process.
 std::optional<DatedFile> findMostRecentGeminiSession(const std::string& folder, std::optional<TimePoint> after);

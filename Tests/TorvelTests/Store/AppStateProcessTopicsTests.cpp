@@ -452,6 +452,42 @@ TEST_F(AppStateModelBackfill, aGeminiTurnsEndReadsTheReplyItsChatJustTookEvenWhi
     EXPECT_EQ(modelOf("g1"), "gemini-2.5-flash");
 }
 
+TEST_F(AppStateModelBackfill, aGeminiCardReadsTheChatItsHooksNamedThoughAnotherSessionOfTheFolderIsNewer) {
+    writeFile(home() + "/.gemini/projects.json", R"({"projects":{"/work/app":"app"}})");
+    const std::string chats = home() + "/.gemini/tmp/app/chats/";
+    const TimePoint now = fixture.now;
+    const auto chat = [](const std::string& sessionId, const std::string& model) {
+        return R"({"sessionId":")" + sessionId + R"(","kind":"main"})" "\n" R"({"id":"r","type":"gemini","content":"Done.","model":")" +
+               model + "\"}\n";
+    };
+    writeFile(chats + "session-2027-01-01T15-00-aaaa1111.jsonl", chat("aaaa1111-own", "gemini-2.5-flash"),
+              addingSeconds(now, -60));
+    writeFile(chats + "session-2027-01-01T15-01-bbbb2222.jsonl", chat("bbbb2222-other", "gemini-2.5-pro"),
+              addingSeconds(now, -1));
+    writeFile(chats + "session-old.json", R"({"sessionId":"cccc3333-older","model":"gemini-1.5-pro"})",
+              addingSeconds(now, -120));
+
+    struct Case {
+        std::string sessionId;
+        std::optional<std::string> transcriptPath;
+        std::optional<std::string> model;
+    };
+    const std::vector<Case> cases = {
+        {"aaaa1111-own", chats + "session-2027-01-01T15-00-aaaa1111.jsonl", "gemini-2.5-flash"},
+        // The chat of the older form names its session too.
+        {"cccc3333-older", chats + "session-old.json", "gemini-1.5-pro"},
+        // A path that is not this session's chat, or not a chat at all, leaves the folder's newest.
+        {"dddd4444-new", chats + "session-2027-01-01T15-00-aaaa1111.jsonl", "gemini-2.5-pro"},
+        {"eeee5555-odd", home() + "/.gemini/projects.json", "gemini-2.5-pro"},
+        {"ffff6666-none", std::nullopt, "gemini-2.5-pro"},
+    };
+    for (const Case& c : cases) {
+        card(c.sessionId, "gemini", "/work/app").transcriptPath = c.transcriptPath;
+        store.modelBackfill().backfillModelIfNeeded(c.sessionId);
+        EXPECT_EQ(modelOf(c.sessionId), c.model) << c.sessionId;
+    }
+}
+
 TEST_F(AppStateModelBackfill, readsCopilotsModelFromTheNewestSessionOfTheFolder) {
     const std::string base = home() + "/.copilot/session-state";
     const TimePoint now = fixture.now;
