@@ -48,7 +48,6 @@ public:
         return table;
     }
 
-    // The encoder stands in for Claude Code's folder naming: "/" and " " become "-".
     DiscoveryHost host(const std::string& home, TimePoint now) const {
         DiscoveryHost host;
         host.home = TorvelHome(home);
@@ -60,13 +59,6 @@ public:
         host.startTime = [state = state](std::int32_t pid) -> std::optional<TimePoint> {
             const auto found = state->processes.find(pid);
             return found == state->processes.end() ? std::nullopt : found->second.startTime;
-        };
-        host.claudeProjectDirEncoded = [](std::string_view cwd) {
-            std::string name(cwd);
-            for (char& c : name) {
-                if (c == '/' || c == ' ') c = '-';
-            }
-            return name;
         };
         return host;
     }

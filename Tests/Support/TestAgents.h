@@ -7,27 +7,28 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// The real agents that scripts/install-test-agents installs from npm into a cache folder outside
-// the repository (TORVEL_TEST_AGENTS_DIR names another).
+// The agents' own programs that scripts/install-test-agents brings from npm into a cache folder
+// outside the repository, for the tests that run the real peers.
 namespace torvel::testing::TestAgents {
 
 inline std::string folder() {
-    if (const char* named = std::getenv("TORVEL_TEST_AGENTS_DIR"); named && *named) return named;
+    if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) return folder;
     const passwd* user = ::getpwuid(::getuid());
     return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents";
 }
 
-inline std::string program(const std::string& name) { return folder() + "/node_modules/.bin/" + name; }
+inline std::string program(std::string_view name) { return folder() + "/node_modules/.bin/" + std::string(name); }
 
-// Why the agent's program cannot run here (the installer's own note when it could not get the
-// agents), or nothing when it can.
-inline std::optional<std::string> missingReason(const std::string& name) {
+// Why the program cannot run here, or nothing when it can: the installer's own line when it
+// could not get the programs.
+inline std::optional<std::string> missingReason(std::string_view name) {
     if (::access(program(name).c_str(), X_OK) == 0) return std::nullopt;
     std::ifstream note(folder() + "/not-installed.txt");
     std::string line;
     if (note && std::getline(note, line) && !line.empty()) return line;
-    return name + " is not installed in " + folder() + ": run scripts/install-test-agents";
+    return std::string(name) + " is not installed in " + folder() + "/node_modules/.bin: run scripts/install-test-agents";
 }
 
 } // namespace torvel::testing::TestAgents

@@ -4,7 +4,6 @@
 #include "Torvel/Codex/CodexStateReaders.h"
 #include "Torvel/Discovery/InheritedEnvironments.h"
 #include "Torvel/Jump/HostResolution.h"
-#include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
@@ -61,7 +60,6 @@ DiscoveryHost systemHost() {
     DiscoveryHost host;
     host.workingDirectory = ProcessSearch::getCwd;
     host.startTime = getProcessStartTime;
-    host.claudeProjectDirEncoded = claudeProjectDirEncoded;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     host.configHome =
         XDGBaseDirectory::configHome(host.home, xdg ? std::optional<std::string_view>(xdg) : std::nullopt);

@@ -17,7 +17,6 @@
 #include "Torvel/Liveness/SweptSessionBook.h"
 #include "Torvel/Liveness/TidyStirs.h"
 #include "Torvel/Liveness/Visibility.h"
-#include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Persistence/SweptSessionMemory.h"
 #include "Torvel/Process/ProcessLookup.h"
 #include "Torvel/Store/Cards/Archive.h"
@@ -194,7 +193,6 @@ void Liveness::install() {
     tidyHost.pinKeys = [this] { return host.panelPinKeys(); };
     tidyHost.autoArchiveAfterHours = [] { return integer("autoArchiveAfterHours", 48); };
     tidyHost.defaults = []() -> UserDefaults& { return *SettingsStore::defaults(); };
-    tidyHost.claudeProjectDirEncoded = [](std::string_view cwd) { return claudeProjectDirEncoded(cwd); };
     tidyHost.transcripts = TidyCensusTranscriptSeams::live();
     tidyHost.rolloutModifiedAt = &tidyRolloutModifiedAt;
     live.tidyStirs = std::make_unique<TidyStirs>(std::move(tidyHost));

@@ -62,7 +62,7 @@ void TidyStirs::applyTidyCensusDoor(SessionSnapshot& card, TimePoint now) {
     TranscriptInteraction::Newest newest = TranscriptInteraction::Unknown{};
     const TidyCensusTranscriptSeams& seams = host.transcripts;
     if (const std::optional<std::string> path = tidyCensusDoorMemo.resolvedPath(
-            card.claudeAgentListIdentity->profile, *sessionId, card.cwd, seams, host.claudeProjectDirEncoded)) {
+            card.claudeAgentListIdentity->profile, *sessionId, card.cwd, seams)) {
         const std::optional<TimePoint> horizon = now - std::chrono::hours(hours);
         newest = tidyCensusDoorMemo.interactions.answer(*path, seams.facts(*path), static_cast<int>(hours),
                                                          [&] { return seams.newest(*path, horizon); });

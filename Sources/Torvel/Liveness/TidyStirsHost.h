@@ -1,6 +1,5 @@
 #pragma once
 
-#include "TorvelCore/Liveness/TidyCensusDoorMemo.h"
 #include "TorvelCore/Liveness/TidyCensusTranscriptSeams.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Settings/UserDefaults.h"
@@ -28,7 +27,6 @@ struct TidyStirsHost {
     std::function<std::map<std::string, std::string>()> pinKeys;
     std::function<std::int64_t()> autoArchiveAfterHours;
     std::function<UserDefaults&()> defaults;
-    TidyCensusDoorMemo::FolderEncoding claudeProjectDirEncoded;
     TidyCensusTranscriptSeams transcripts;
     // A file's modification time; none when its attributes cannot be read.
     std::function<std::optional<TimePoint>(const std::string& path)> rolloutModifiedAt;

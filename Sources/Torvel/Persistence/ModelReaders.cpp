@@ -1,8 +1,7 @@
 #include "Torvel/Persistence/ModelReaders.h"
 
-#include "Torvel/Persistence/PathComponents.h"
-#include "Torvel/Persistence/TranscriptLocations.h"
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
@@ -14,7 +13,6 @@
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
 
-#include <filesystem>
 #include <map>
 
 namespace torvel {
@@ -26,14 +24,14 @@ std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, 
 
 std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, const SessionSnapshot& session,
                                                   const std::function<std::vector<std::string>()>& configDirs) {
-    const std::string fileName = sessionId + ".jsonl";
-    if (session.transcriptPath && std::filesystem::path(*session.transcriptPath).filename() == fileName) {
+    if (session.transcriptPath && ClaudeProjectFolder::isTranscriptOf(*session.transcriptPath, sessionId)) {
         if (const RegularFileReader own(*session.transcriptPath); own) return ClaudeTranscriptRows::readModelFromTail(own);
     }
-    if (!session.cwd || !isSafePathComponent(sessionId)) return std::nullopt;
-    const std::string relative = "/projects/" + claudeProjectDirEncoded(*session.cwd) + "/" + fileName;
+    if (!session.cwd) return std::nullopt;
     for (const std::string& folder : configDirs()) {
-        if (const RegularFileReader file(folder + relative); file) return ClaudeTranscriptRows::readModelFromTail(file);
+        for (const std::string& path : ClaudeProjectFolder::transcriptPaths(folder, sessionId, *session.cwd)) {
+            if (const RegularFileReader file(path); file) return ClaudeTranscriptRows::readModelFromTail(file);
+        }
     }
     return std::nullopt;
 }
@@ -64,7 +62,7 @@ std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId
 std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home) {
     if (!cwd) return std::nullopt;
-    const std::optional<std::string> project = TranscriptLocations::cursorProjectFolderName(*cwd);
+    const std::optional<std::string> project = CursorAgentTranscripts::projectFolderName(*cwd);
     if (!project) return std::nullopt;
     const std::string transcripts = PathString::appendingPathComponent(
         PathString::appendingPathComponent(PathString::appendingPathComponent(home, ".cursor/projects"), *project),

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace torvel {
 
@@ -81,28 +82,31 @@ public:
     }
 
 private:
-    // A Claude title path and what it was built from.
-    struct ClaudePath {
+    // The places a Claude title may be read from and what they were built from.
+    struct ClaudePaths {
         std::string configDir;
         std::string lookupSessionId;
         std::optional<std::string> cwd;
-        std::optional<std::string> path;
+        std::optional<std::string> transcriptPath;
+        std::vector<std::string> paths;
     };
     struct CardReads {
         std::uint64_t generation = 0;
-        // Built again only when the folder, the id or the working folder changed.
-        std::optional<ClaudePath> claudePath;
+        // Built again only when the folder, the id, the working folder or the transcript changed.
+        std::optional<ClaudePaths> claudePaths;
     };
 
-    static const std::optional<std::string>& claudePath(CardReads& reads, const std::string& lookupSessionId,
-                                                        const std::optional<std::string>& cwd) {
+    static const std::vector<std::string>& claudePaths(CardReads& reads, const std::string& lookupSessionId,
+                                                       const SessionSnapshot& card) {
         std::string configDir = ClaudeConfigPaths::configDir();
-        std::optional<ClaudePath>& kept = reads.claudePath;
-        if (!kept || kept->configDir != configDir || kept->lookupSessionId != lookupSessionId || kept->cwd != cwd) {
-            std::optional<std::string> path = SessionTitleStore::claudeTitlePath(configDir, lookupSessionId, cwd);
-            kept = ClaudePath{std::move(configDir), lookupSessionId, cwd, std::move(path)};
+        std::optional<ClaudePaths>& kept = reads.claudePaths;
+        if (!kept || kept->configDir != configDir || kept->lookupSessionId != lookupSessionId || kept->cwd != card.cwd ||
+            kept->transcriptPath != card.transcriptPath) {
+            std::vector<std::string> paths =
+                SessionTitleStore::claudeTitlePaths(configDir, lookupSessionId, card.cwd, card.transcriptPath);
+            kept = ClaudePaths{std::move(configDir), lookupSessionId, card.cwd, card.transcriptPath, std::move(paths)};
         }
-        return kept->path;
+        return kept->paths;
     }
 
     // The request is written out only for a read that leaves this call: most find the store
@@ -116,12 +120,22 @@ private:
         }
         CardReads& reads = perCard[key];
         const std::uint64_t generation = ++reads.generation;
-        std::optional<std::string> codexPath;
-        if (codex) codexPath = TorvelHome::current().path + "/.codex/session_index.jsonl";
-        const std::optional<std::string>& path = codex ? codexPath : claudePath(reads, lookupSessionId, card.cwd);
-        if (!path) return apply(TitleRead::unreadableStore(), key, card, false);
-        const std::optional<TranscriptScanMemo::FileStamp> stamp = TranscriptScanMemo::stamp(*path);
-        if (!stamp) return apply(TitleRead::unreadableStore(), key, card, false);
+        std::optional<std::string> path;
+        std::optional<TranscriptScanMemo::FileStamp> stamp;
+        if (codex) {
+            path = TorvelHome::current().path + "/.codex/session_index.jsonl";
+            stamp = TranscriptScanMemo::stamp(*path);
+        } else {
+            // The places are kept, the one that holds the file is asked each time: a transcript
+            // may appear under any of them later.
+            for (const std::string& place : claudePaths(reads, lookupSessionId, card)) {
+                if ((stamp = TranscriptScanMemo::stamp(place))) {
+                    path = place;
+                    break;
+                }
+            }
+        }
+        if (!path || !stamp) return apply(TitleRead::unreadableStore(), key, card, false);
         SessionTitleMemo& memo = SessionTitleMemo::shared();
         if (codex) {
             if (const std::optional<SessionTitleMemo::Names> names = memo.codexNames(*stamp)) {

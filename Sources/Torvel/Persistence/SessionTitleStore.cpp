@@ -1,7 +1,6 @@
 #include "Torvel/Persistence/SessionTitleStore.h"
 
-#include "Torvel/Persistence/PathComponents.h"
-#include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Support/InternetDateTime.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"
@@ -62,20 +61,16 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::string> claudeTitlePath(const std::string& sessionId, const std::optional<std::string>& cwd) {
-    return claudeTitlePath(ClaudeConfigPaths::configDir(), sessionId, cwd);
-}
-
-std::optional<std::string> claudeTitlePath(std::string_view configDir, const std::string& sessionId,
-                                           const std::optional<std::string>& cwd) {
-    if (!cwd || !isSafePathComponent(sessionId)) return std::nullopt;
-    std::string path(configDir);
-    path += "/projects/";
-    path += claudeProjectDirEncoded(*cwd);
-    path += '/';
-    path += sessionId;
-    path += ".jsonl";
-    return path;
+std::vector<std::string> claudeTitlePaths(std::string_view configDir, const std::string& sessionId,
+                                          const std::optional<std::string>& cwd,
+                                          const std::optional<std::string>& transcriptPath) {
+    std::vector<std::string> paths;
+    if (transcriptPath && ClaudeProjectFolder::isTranscriptOf(*transcriptPath, sessionId)) paths.push_back(*transcriptPath);
+    if (cwd) {
+        std::vector<std::string> named = ClaudeProjectFolder::transcriptPaths(configDir, sessionId, *cwd);
+        paths.insert(paths.end(), std::make_move_iterator(named.begin()), std::make_move_iterator(named.end()));
+    }
+    return paths;
 }
 
 TitleRead readClaudeTitle(const std::string& path) {

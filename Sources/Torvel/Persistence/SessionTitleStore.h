@@ -16,11 +16,13 @@ namespace torvel::SessionTitleStore {
 // The Claude transcript is read in two windows of this size, never whole.
 inline constexpr std::size_t claudeWindowBytes = 65'536;
 
-// None without a folder, or for a session id that could climb out of the projects folder.
-std::optional<std::string> claudeTitlePath(const std::string& sessionId, const std::optional<std::string>& cwd);
-// The same under the given Claude configuration folder.
-std::optional<std::string> claudeTitlePath(std::string_view configDir, const std::string& sessionId,
-                                           const std::optional<std::string>& cwd);
+// Where the session's transcript may lie, in the order to look: the card's own transcript when it
+// is that session's file, then the session's file in each folder Claude Code names after the
+// working folder under the configuration folder `configDir`. A session id that could climb out of
+// the projects folder gets none of the latter.
+std::vector<std::string> claudeTitlePaths(std::string_view configDir, const std::string& sessionId,
+                                          const std::optional<std::string>& cwd,
+                                          const std::optional<std::string>& transcriptPath);
 // A custom title beats a generated one; the end of the transcript beats its start.
 TitleRead readClaudeTitle(const std::string& path);
 

@@ -8,8 +8,7 @@ namespace torvel {
 
 class CodexCLIQuestionsController;
 
-// The outside services the store calls, reached as `store.services()` (the path rules they share
-// are in PathComponents.h).
+// The outside services the store calls, reached as `store.services()`.
 struct StoreServices {
     // Each outside service has its stand-in until its subsystem exists; tests replace slots.
     SoundPlayer soundPlayer = SoundPlayer::shared();

@@ -1,5 +1,7 @@
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
 
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
+#include "TorvelCore/Support/SafePathComponent.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 #include "TorvelCore/Support/JSON.h"
@@ -7,16 +9,17 @@
 
 namespace torvel::CursorAgentTranscripts {
 
+std::optional<std::string> projectFolderName(std::string_view cwd) {
+    std::string name = ClaudeProjectFolder::olderName(cwd);
+    if (name.starts_with('-')) name.erase(0, 1);
+    if (!isSafePathComponent(name)) return std::nullopt;
+    return name;
+}
+
 std::optional<DatedFile> findMostRecentCursorTranscript(const std::string& folder, std::optional<TimePoint> after) {
     const std::optional<std::vector<std::string>> conversations = SessionFileSearch::entryNames(folder);
     if (!conversations) return std::nullopt;
-    std::optional<DatedFile> newest;
-    for (const std::string& conversation : *conversations) {
-        std::optional<DatedFile> candidate =
-            SessionFileSearch::findMostRecentJSONLFile(PathString::appendingPathComponent(folder, conversation), after);
-        if (candidate && (!newest || candidate->modified > newest->modified)) newest = std::move(candidate);
-    }
-    return newest;
+    return SessionFileSearch::findMostRecentJSONLFile(folder, *conversations, after);
 }
 
 RecentTranscript readRecentFromCursorTranscript(const std::string& path) {

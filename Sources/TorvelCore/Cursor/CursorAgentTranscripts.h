@@ -6,8 +6,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace torvel::CursorAgentTranscripts {
+
+// The folder under ".cursor/projects" of a working folder: Cursor names it by Claude Code's older
+// rule, never the one Claude Code took up since, without the leading "-". None when that is no
+// safe path component.
+std::optional<std::string> projectFolderName(std::string_view cwd);
 
 // Cursor's agent keeps one folder per conversation under a project's "agent-transcripts" folder.
 // The newest ".jsonl" transcript of all conversation folders that may belong to the process; of

@@ -1,5 +1,6 @@
 #include "TorvelCore/Discovery/ClaudeDiscovery.h"
 
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Session/HeadlessRun.h"
@@ -9,18 +10,26 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string_view>
 
 namespace torvel::ClaudeDiscovery {
 
-std::set<std::int32_t> unambiguousDiscoveryPids(const std::map<std::int32_t, std::string>& projectFolders) {
+std::map<std::int32_t, std::vector<std::string>>
+unsharedProjectFolders(const std::map<std::int32_t, std::vector<std::string>>& projectFolders) {
     std::map<std::string, int> counts;
-    for (const auto& [pid, folder] : projectFolders) ++counts[folder];
-    std::set<std::int32_t> unambiguous;
-    for (const auto& [pid, folder] : projectFolders) {
-        if (counts[folder] == 1) unambiguous.insert(pid);
+    for (const auto& [pid, folders] : projectFolders) {
+        for (const std::string& folder : folders) ++counts[folder];
     }
-    return unambiguous;
+    std::map<std::int32_t, std::vector<std::string>> unshared;
+    for (const auto& [pid, folders] : projectFolders) {
+        std::vector<std::string> own;
+        for (const std::string& folder : folders) {
+            if (counts[folder] == 1) own.push_back(folder);
+        }
+        if (!own.empty()) unshared.emplace(pid, std::move(own));
+    }
+    return unshared;
 }
 
 std::optional<std::string> readTailText(const RegularFileReader& handle, std::uint64_t fileSize, std::uint64_t readSize) {
@@ -47,22 +56,22 @@ std::vector<DiscoveredSession> findActiveClaudeSessions(const std::vector<std::i
                                                         const std::string& projectsFolder, const DiscoveryHost& host) {
     if (claudePids.empty()) return {};
     std::map<std::int32_t, std::string> workingDirectories;
-    std::map<std::int32_t, std::string> projectFolders;
+    std::map<std::int32_t, std::vector<std::string>> projectFolders;
     for (const std::int32_t pid : claudePids) {
         const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
         if (!cwd) continue;
         workingDirectories[pid] = *cwd;
-        projectFolders[pid] = host.claudeProjectDirEncoded(*cwd);
+        projectFolders[pid] = ClaudeProjectFolder::names(*cwd);
     }
-    const std::set<std::int32_t> unambiguous = unambiguousDiscoveryPids(projectFolders);
+    const std::map<std::int32_t, std::vector<std::string>> unshared = unsharedProjectFolders(projectFolders);
     const TimePoint now = host.clock();
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;
     for (const std::int32_t pid : claudePids) {
-        if (!unambiguous.contains(pid)) continue;
+        const auto folders = unshared.find(pid);
+        if (folders == unshared.end()) continue;
         const std::optional<TimePoint> started = host.startTime(pid);
-        const std::string projectFolder = projectsFolder + "/" + projectFolders[pid];
-        const std::optional<DatedFile> transcript = SessionFileSearch::findMostRecentJSONLFile(projectFolder, started);
+        const std::optional<DatedFile> transcript = SessionFileSearch::findMostRecentJSONLFile(projectsFolder, folders->second, started);
         if (!transcript) continue;
         if (!DiscoveryRules::isWithinHorizon(transcript->modified, now, DiscoveryRules::horizonFor(started))) continue;
         const std::string name = std::filesystem::path(transcript->path).filename().string();

@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-// Ties each running Claude Code process to the newest transcript of its own project folder.
+// Ties each running Claude Code process to the newest transcript of its own project folders.
 namespace torvel::ClaudeDiscovery {
 
 inline constexpr std::uint64_t entrypointTailBytes = 65'536;
@@ -21,9 +20,11 @@ inline constexpr std::uint64_t entrypointTailBytes = 65'536;
 std::vector<DiscoveredSession> findActiveClaudeSessions(const std::vector<std::int32_t>& claudePids,
                                                         const std::string& projectsFolder, const DiscoveryHost& host);
 
-// The pids whose project folder name no other pid shares: two Claude Code processes in one
-// folder cannot be told apart by their transcripts, so neither is taken.
-std::set<std::int32_t> unambiguousDiscoveryPids(const std::map<std::int32_t, std::string>& projectFolders);
+// Each pid's project folders (the names to look under, in order, each once) that no other pid's
+// folders hold: two Claude Code processes that may write into one folder cannot be told apart by
+// their transcripts, so neither takes it. A pid left with no folder is left out.
+std::map<std::int32_t, std::vector<std::string>>
+unsharedProjectFolders(const std::map<std::int32_t, std::vector<std::string>>& projectFolders);
 
 std::optional<std::string> readEntrypointFromTranscript(const std::string& path);
 // The last `readSize` bytes as UTF-8, a cut first line dropped; none when they are not UTF-8.

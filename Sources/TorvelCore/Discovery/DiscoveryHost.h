@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace torvel {
 
@@ -22,8 +21,6 @@ struct DiscoveryHost {
     std::function<std::optional<std::string>(std::int32_t pid)> workingDirectory;
     // The kernel's start time in whole seconds; none when it cannot be read.
     std::function<std::optional<TimePoint>(std::int32_t pid)> startTime;
-    // Claude Code's projects-folder name for a working folder (Qoder, Factory and others copy it).
-    std::function<std::string(std::string_view cwd)> claudeProjectDirEncoded;
 };
 
 } // namespace torvel

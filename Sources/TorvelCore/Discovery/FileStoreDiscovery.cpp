@@ -1,5 +1,6 @@
 #include "TorvelCore/Discovery/FileStoreDiscovery.h"
 
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
@@ -37,11 +38,6 @@ DiscoveredSession record(std::string sessionId, std::string cwd, std::int32_t pi
     return session;
 }
 
-std::string withoutLeadingDash(std::string name) {
-    if (name.starts_with('-')) name.erase(0, 1);
-    return name;
-}
-
 // A process of the agent with its usable folder and the session file it writes.
 struct ProcessFile {
     std::int32_t pid;
@@ -73,11 +69,11 @@ std::vector<ProcessFile> recentFilesOfProcesses(const std::vector<std::int32_t>&
 } // namespace
 
 std::vector<DiscoveredSession> findFlatStoreSessions(const std::vector<std::int32_t>& pids, const std::string& basePath,
-                                                     const std::string& source, const ProjectEncoder& projectEncoder,
+                                                     const std::string& source, const ProjectFolderNames& projectFolders,
                                                      const TranscriptReader& transcriptReader, const DiscoveryHost& host) {
     if (pids.empty() || !isFolder(basePath)) return {};
     const LocateFile locate = [&](const std::string& cwd, std::optional<TimePoint> started) {
-        return SessionFileSearch::findMostRecentJSONLFile(basePath + "/" + projectEncoder(cwd), started);
+        return SessionFileSearch::findMostRecentJSONLFile(basePath, projectFolders(cwd), started);
     };
     // These agents' files carry the start-time check already, so the horizon stays whole.
     const auto whole = [](std::optional<TimePoint>) { return DiscoveryRules::horizonSeconds; };
@@ -94,22 +90,20 @@ std::vector<DiscoveredSession> findFlatStoreSessions(const std::vector<std::int3
 
 std::vector<DiscoveredSession> findActiveQoderSessions(const Pids& candidatePids, const DiscoveryHost& host) {
     return findFlatStoreSessions(AgentProcessNeedles::qoder().matchingPids(candidatePids),
-                                 host.home.path + "/.qoder/projects", "qoder", host.claudeProjectDirEncoded,
+                                 host.home.path + "/.qoder/projects", "qoder", ClaudeProjectFolder::names,
                                  ClaudeTranscriptRows::readRecentFromTranscript, host);
 }
 
 std::vector<DiscoveredSession> findActiveCodeBuddySessions(const Pids& candidatePids, const DiscoveryHost& host) {
-    const ProjectEncoder encoder = [&host](std::string_view cwd) {
-        return withoutLeadingDash(host.claudeProjectDirEncoded(cwd));
-    };
     return findFlatStoreSessions(AgentProcessNeedles::codeBuddy().matchingPids(candidatePids),
-                                 host.home.path + "/.codebuddy/projects", "codebuddy", encoder,
+                                 host.home.path + "/.codebuddy/projects", "codebuddy",
+                                 ClaudeProjectFolder::namesWithoutLeadingDash,
                                  PreviewTranscripts::readRecentFromCodeBuddyTranscript, host);
 }
 
 std::vector<DiscoveredSession> findActiveFactorySessions(const Pids& candidatePids, const DiscoveryHost& host) {
     return findFlatStoreSessions(AgentProcessNeedles::factory().matchingPids(candidatePids),
-                                 host.home.path + "/.factory/sessions", "droid", host.claudeProjectDirEncoded,
+                                 host.home.path + "/.factory/sessions", "droid", ClaudeProjectFolder::names,
                                  PreviewTranscripts::readRecentFromFactoryTranscript, host);
 }
 
@@ -139,10 +133,11 @@ std::vector<DiscoveredSession> findActiveCursorSessions(const Pids& candidatePid
     const std::vector<std::int32_t> pids = AgentProcessNeedles::cursor().matchingPids(candidatePids);
     const std::string projectsFolder = host.home.path + "/.cursor/projects";
     if (pids.empty() || !isFolder(projectsFolder)) return {};
-    const LocateFile locate = [&](const std::string& cwd, std::optional<TimePoint> started) {
-        const std::string transcripts =
-            projectsFolder + "/" + withoutLeadingDash(host.claudeProjectDirEncoded(cwd)) + "/agent-transcripts";
-        return CursorAgentTranscripts::findMostRecentCursorTranscript(transcripts, started);
+    const LocateFile locate = [&](const std::string& cwd, std::optional<TimePoint> started) -> std::optional<DatedFile> {
+        const std::optional<std::string> project = CursorAgentTranscripts::projectFolderName(cwd);
+        if (!project) return std::nullopt;
+        return CursorAgentTranscripts::findMostRecentCursorTranscript(projectsFolder + "/" + *project + "/agent-transcripts",
+                                                                      started);
     };
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;

@@ -19,11 +19,12 @@ namespace torvel::FileStoreDiscovery {
 
 using Pids = std::optional<std::vector<std::int32_t>>;
 using Conversation = std::pair<std::optional<std::string>, std::vector<ChatMessage>>;
-using ProjectEncoder = std::function<std::string(std::string_view cwd)>;
+// The names of a working folder's session folders, in the order to look under them.
+using ProjectFolderNames = std::function<std::vector<std::string>(std::string_view cwd)>;
 using TranscriptReader = std::function<Conversation(const std::string& path)>;
 
 std::vector<DiscoveredSession> findFlatStoreSessions(const std::vector<std::int32_t>& pids, const std::string& basePath,
-                                                     const std::string& source, const ProjectEncoder& projectEncoder,
+                                                     const std::string& source, const ProjectFolderNames& projectFolders,
                                                      const TranscriptReader& transcriptReader, const DiscoveryHost& host);
 
 std::vector<DiscoveredSession> findActiveQoderSessions(const Pids& candidatePids, const DiscoveryHost& host);

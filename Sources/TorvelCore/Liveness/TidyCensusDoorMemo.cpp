@@ -1,5 +1,7 @@
 #include "TorvelCore/Liveness/TidyCensusDoorMemo.h"
 
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,21 +17,14 @@ bool isAsciiAlphanumeric(unsigned char c) {
 
 std::optional<std::string> TidyCensusDoorMemo::resolvedPath(const std::string& profile, const std::string& uuid,
                                                             const std::optional<std::string>& cwd,
-                                                            const TidyCensusTranscriptSeams& seams,
-                                                            const FolderEncoding& claudeProjectDirEncoded) {
+                                                            const TidyCensusTranscriptSeams& seams) {
     const std::string key = profile + '\0' + uuid;
     if (const auto known = paths.find(key); known != paths.end()) return known->second;
 
     const std::string projects = profile + "/projects";
     const std::string fileName = uuid + ".jsonl";
     const auto pathIn = [&](const std::string& folder) { return projects + "/" + folder + "/" + fileName; };
-    std::vector<std::string> tried;
-    if (cwd && !cwd->empty()) {
-        tried.push_back(claudeProjectDirEncoded(*cwd));
-        if (std::string strict = TidyNames::claudeCodeProjectDirName(*cwd); strict != tried.front()) {
-            tried.push_back(std::move(strict));
-        }
-    }
+    const std::vector<std::string> tried = cwd ? ClaudeProjectFolder::names(*cwd) : std::vector<std::string>{};
     std::optional<std::string> found;
     for (const std::string& folder : tried) {
         if (seams.facts(pathIn(folder))) {
@@ -60,18 +55,6 @@ bool isTidyTranscriptName(std::string_view name) {
         const auto byte = static_cast<unsigned char>(c);
         return isAsciiAlphanumeric(byte) || c == '-' || c == '_';
     });
-}
-
-std::string claudeCodeProjectDirName(std::string_view path) {
-    std::string name;
-    name.reserve(path.size());
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        // A continuation byte belongs to the character already replaced.
-        if ((byte & 0xC0) == 0x80) continue;
-        name.push_back(isAsciiAlphanumeric(byte) ? c : '-');
-    }
-    return name;
 }
 
 } // namespace TidyNames

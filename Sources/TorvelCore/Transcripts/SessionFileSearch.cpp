@@ -52,4 +52,14 @@ std::optional<DatedFile> findMostRecentJSONLFile(const std::string& folder, std:
     return newestFile(folder, [](std::string_view name) { return name.ends_with(".jsonl"); }, after);
 }
 
+std::optional<DatedFile> findMostRecentJSONLFile(const std::string& base, const std::vector<std::string>& folders,
+                                                 std::optional<TimePoint> after) {
+    std::optional<DatedFile> newest;
+    for (const std::string& folder : folders) {
+        std::optional<DatedFile> file = findMostRecentJSONLFile(PathString::appendingPathComponent(base, folder), after);
+        if (file && (!newest || file->modified > newest->modified)) newest = std::move(file);
+    }
+    return newest;
+}
+
 } // namespace torvel::SessionFileSearch

@@ -33,5 +33,8 @@ std::optional<DatedFile> newestFile(const std::string& folder, const std::functi
 
 // The newest ".jsonl" file of the folder that may belong to the process.
 std::optional<DatedFile> findMostRecentJSONLFile(const std::string& folder, std::optional<TimePoint> after);
+// The same over the named folders of `base`: of two equally new files the earlier folder's.
+std::optional<DatedFile> findMostRecentJSONLFile(const std::string& base, const std::vector<std::string>& folders,
+                                                 std::optional<TimePoint> after);
 
 } // namespace torvel::SessionFileSearch

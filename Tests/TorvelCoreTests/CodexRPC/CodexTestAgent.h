@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Support/TemporaryFolder.h"
+#include "Support/TestAgents.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,21 +26,10 @@ public:
         std::filesystem::create_directories(home.file("user"));
     }
 
-    static std::string agentsFolder() {
-        if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) return folder;
-        const passwd* user = ::getpwuid(::getuid());
-        return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents";
-    }
-    static std::string program() { return agentsFolder() + "/node_modules/.bin/codex"; }
+    static std::string program() { return TestAgents::program("codex"); }
 
     // Why the real codex cannot run here, or nothing when it can.
-    static std::optional<std::string> missingReason() {
-        if (::access(program().c_str(), X_OK) == 0) return std::nullopt;
-        std::ifstream note(agentsFolder() + "/not-installed.txt");
-        std::string line;
-        if (note && std::getline(note, line) && !line.empty()) return line;
-        return "codex is not installed in " + agentsFolder() + ": run scripts/install-test-agents";
-    }
+    static std::optional<std::string> missingReason() { return TestAgents::missingReason("codex"); }
 
     // Without CODEX_HOME, Codex would write ~/.codex.
     std::map<std::string, std::string> environment() const {

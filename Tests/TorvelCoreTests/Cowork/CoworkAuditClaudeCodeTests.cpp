@@ -4,44 +4,22 @@
 #include "TorvelCore/Process/CommandRunner.h"
 
 #include "Support/ClaudeAPIStandIn.h"
+#include "Support/ClaudeTestAgent.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 using namespace torvel;
 
-namespace {
-
-std::string claudeProgram() {
-    if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) {
-        return std::string(folder) + "/node_modules/.bin/claude";
-    }
-    const passwd* user = ::getpwuid(::getuid());
-    return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents/node_modules/.bin/claude";
-}
-
-} // namespace
-
 TEST(CoworkAuditState, foldsClaudeCodesStreamJSONIntoAFinishedTurnWithItsModel) {
-    const std::string claude = claudeProgram();
-    if (::access(claude.c_str(), X_OK) != 0) GTEST_SKIP() << "Claude Code is not installed (scripts/install-test-agents)";
+    if (const auto missing = torvel::testing::ClaudeTestAgent::missingReason()) GTEST_SKIP() << *missing;
     const torvel::testing::ClaudeAPIStandIn api;
     ASSERT_TRUE(api.listening());
     const torvel::testing::TemporaryFolder home("torvel-claude-stream");
     CommandRequest request;
-    request.executable = claude;
+    request.executable = torvel::testing::ClaudeTestAgent::program();
     request.arguments = {"-p", "Say done.", "--output-format", "stream-json", "--verbose", "--model", "claude-sonnet-4-5"};
-    request.environment = std::map<std::string, std::string>{{"HOME", home.path()},
-                                                             {"PATH", "/usr/bin:/bin"},
-                                                             {"ANTHROPIC_BASE_URL", api.baseURL()},
-                                                             {"ANTHROPIC_API_KEY", "sk-test-stand-in"},
-                                                             {"CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC", "1"},
-                                                             {"DISABLE_AUTOUPDATER", "1"}};
+    request.environment = torvel::testing::ClaudeTestAgent::environment(home.path(), api.baseURL());
     request.workingDirectory = home.path();
     request.timeLimit = 120;
     const CommandResult result = CommandRunner().run(request);

@@ -88,6 +88,28 @@ TEST(ClaudeDiscovery, dropsProcessesThatShareAProjectFolderButNotThoseInSubagent
     EXPECT_EQ(DiscoveryFixture::ids(fixture.find({2})), std::vector<std::string>{"s1"});
 }
 
+// Claude Code names a folder with "_" or "." otherwise than its older releases did; either may
+// hold a running process's transcript, and a process takes no folder another one may write to.
+TEST(ClaudeDiscovery, findsTheTranscriptUnderEitherNameOfItsFolderAndLeavesFoldersTwoProcessesMayShare) {
+    ClaudeFixture fixture;
+    fixture.run(1, "/work/my_app.v2", 100);
+    fixture.run(2, "/work/old.one", 100);
+    fixture.run(3, "/srv/a_b", 100);  // Claude Code today names its folder as the next one's
+    fixture.run(4, "/srv/a-b", 100);
+    fixture.write(".claude/projects/-work-my-app-v2/s1.jsonl", line, 5);
+    fixture.write(".claude/projects/-work-old.one/s2.jsonl", line, 5);
+    fixture.write(".claude/projects/-srv-a-b/s4.jsonl", line, 5);
+    const std::vector<DiscoveredSession> found = fixture.find({1, 2, 3, 4});
+    EXPECT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"s1", "s2"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].transcriptPath, fixture.projects() + "/-work-my-app-v2/s1.jsonl");
+    EXPECT_EQ(found[1].transcriptPath, fixture.projects() + "/-work-old.one/s2.jsonl");
+    // The folder only the older name gives is the first process's own.
+    fixture.write(".claude/projects/-srv-a_b/s3.jsonl", line, 5);
+    EXPECT_EQ(DiscoveryFixture::ids(fixture.find({1, 2, 3, 4})), (std::vector<std::string>{"s1", "s2", "s3"}));
+    EXPECT_EQ(DiscoveryFixture::ids(fixture.find({4})), std::vector<std::string>{"s4"});
+}
+
 TEST(ClaudeDiscovery, readsTheEntryPointFromTheTailOnlyAndLeavesItUnsetWithoutOne) {
     ClaudeFixture fixture;
     fixture.run(5, "/work/app", 100);

@@ -18,6 +18,7 @@ const std::string droid = "/home/ana/.local/bin/droid";
 TEST(FileStoreDiscovery, flatStoresNameTheirProjectFoldersAndKeepTheWholeHorizon) {
     struct Case {
         const char* name;
+        std::string cwd;
         std::string executable;
         std::vector<std::string> arguments;
         std::string file;
@@ -27,35 +28,65 @@ TEST(FileStoreDiscovery, flatStoresNameTheirProjectFoldersAndKeepTheWholeHorizon
         std::vector<std::string> expected;
         std::string source;
     };
+    const std::string app = "/work/app";
+    // Both names of a folder with "_" and ".": the one Claude Code gives today and the older one.
+    const std::string dotted = "/work/my_app.v2";
     const Case cases[] = {
-        {"qoder", qoder, {}, ".qoder/projects/-work-app/s2.jsonl", 2, 60,
+        {"qoder", app, qoder, {}, ".qoder/projects/-work-app/s2.jsonl", 2, 60,
          FileStoreDiscovery::findActiveQoderSessions, {"s2"}, "qoder"},
-        {"codebuddy, no leading dash", "/usr/bin/node",
+        {"qoder, the current name", dotted, qoder, {}, ".qoder/projects/-work-my-app-v2/s2.jsonl", 2, 60,
+         FileStoreDiscovery::findActiveQoderSessions, {"s2"}, "qoder"},
+        {"qoder, the older name", dotted, qoder, {}, ".qoder/projects/-work-my_app.v2/s2.jsonl", 2, 60,
+         FileStoreDiscovery::findActiveQoderSessions, {"s2"}, "qoder"},
+        {"codebuddy, no leading dash", app, "/usr/bin/node",
          {"node", "/usr/lib/node_modules/@tencent-ai/codebuddy-code/bin/codebuddy"},
          ".codebuddy/projects/work-app/c.jsonl", 2, 60, FileStoreDiscovery::findActiveCodeBuddySessions, {"c"},
          "codebuddy"},
-        {"factory, 301 s", droid, {}, ".factory/sessions/-work-app/f.jsonl", 301, 400,
+        {"codebuddy, the current name", dotted, "/usr/bin/node",
+         {"node", "/usr/lib/node_modules/@tencent-ai/codebuddy-code/bin/codebuddy"},
+         ".codebuddy/projects/work-my-app-v2/c.jsonl", 2, 60, FileStoreDiscovery::findActiveCodeBuddySessions, {"c"},
+         "codebuddy"},
+        {"codebuddy, the older name", dotted, "/usr/bin/node",
+         {"node", "/usr/lib/node_modules/@tencent-ai/codebuddy-code/bin/codebuddy"},
+         ".codebuddy/projects/work-my_app.v2/c.jsonl", 2, 60, FileStoreDiscovery::findActiveCodeBuddySessions, {"c"},
+         "codebuddy"},
+        {"factory, 301 s", app, droid, {}, ".factory/sessions/-work-app/f.jsonl", 301, 400,
          FileStoreDiscovery::findActiveFactorySessions, {}, "droid"},
         // Without a start time the window stays 300 s.
-        {"factory, 299 s, no start", droid, {}, ".factory/sessions/-work-app/f.jsonl", 299, std::nullopt,
+        {"factory, 299 s, no start", app, droid, {}, ".factory/sessions/-work-app/f.jsonl", 299, std::nullopt,
          FileStoreDiscovery::findActiveFactorySessions, {"f"}, "droid"},
-        {"qoder, 12 s before the start", qoder, {}, ".qoder/projects/-work-app/s.jsonl", 72, 60,
+        {"factory, the current name", dotted, droid, {}, ".factory/sessions/-work-my-app-v2/f.jsonl", 2, 60,
+         FileStoreDiscovery::findActiveFactorySessions, {"f"}, "droid"},
+        {"factory, the older name", dotted, droid, {}, ".factory/sessions/-work-my_app.v2/f.jsonl", 2, 60,
+         FileStoreDiscovery::findActiveFactorySessions, {"f"}, "droid"},
+        {"qoder, 12 s before the start", app, qoder, {}, ".qoder/projects/-work-app/s.jsonl", 72, 60,
          FileStoreDiscovery::findActiveQoderSessions, {}, "qoder"},
-        {"not the agent's process", "/usr/bin/vim", {"vim"}, ".qoder/projects/-work-app/s.jsonl", 2, 60,
+        {"not the agent's process", app, "/usr/bin/vim", {"vim"}, ".qoder/projects/-work-app/s.jsonl", 2, 60,
          FileStoreDiscovery::findActiveQoderSessions, {}, "qoder"},
     };
     for (const Case& c : cases) {
         DiscoveryFixture fixture;
         fixture.processes.add(
-            9, {c.executable, c.arguments, "/work/app", c.startedAgo ? std::optional(fixture.ago(*c.startedAgo)) : std::nullopt});
+            9, {c.executable, c.arguments, c.cwd, c.startedAgo ? std::optional(fixture.ago(*c.startedAgo)) : std::nullopt});
         fixture.write(c.file, claudeLine, c.writtenAgo);
         const std::vector<DiscoveredSession> found = c.find(std::nullopt, fixture.host());
         EXPECT_EQ(DiscoveryFixture::ids(found), c.expected) << c.name;
         if (found.empty()) continue;
         EXPECT_EQ(found[0].source, c.source);
         EXPECT_EQ(found[0].pid, 9);
-        EXPECT_EQ(found[0].cwd, "/work/app");
+        EXPECT_EQ(found[0].cwd, c.cwd);
         EXPECT_EQ(found[0].transcriptPath, std::nullopt);
+    }
+}
+
+TEST(FileStoreDiscovery, theNewerFileOfTheTwoFolderNamesIsTheSession) {
+    for (const bool currentIsNewer : {true, false}) {
+        DiscoveryFixture fixture;
+        fixture.processes.add(3, {qoder, {}, "/work/my_app", fixture.ago(60)});
+        fixture.write(".qoder/projects/-work-my-app/current.jsonl", claudeLine, currentIsNewer ? 2 : 10);
+        fixture.write(".qoder/projects/-work-my_app/older.jsonl", claudeLine, currentIsNewer ? 10 : 2);
+        EXPECT_EQ(DiscoveryFixture::ids(FileStoreDiscovery::findActiveQoderSessions(std::nullopt, fixture.host())),
+                  std::vector<std::string>{currentIsNewer ? "current" : "older"});
     }
 }
 
@@ -167,4 +198,12 @@ TEST(FileStoreDiscovery, cursorTakesTheNewestTranscriptOfAnyConversationFolder) 
     EXPECT_EQ(found[0].sessionId, "new");
     EXPECT_EQ(found[0].transcriptPath, newest);
     EXPECT_EQ(found[0].source, "cursor");
+
+    // Cursor keeps the older rule: "_" and "." stay in its folder's name.
+    DiscoveryFixture dotted;
+    dotted.processes.add(1, {"/usr/share/cursor/cursor", {}, "/work/my_app.v2", std::nullopt});
+    dotted.write(".cursor/projects/work-my-app-v2/agent-transcripts/c1/current.jsonl", "{}\n", 3);
+    dotted.write(".cursor/projects/work-my_app.v2/agent-transcripts/c1/older.jsonl", "{}\n", 5);
+    EXPECT_EQ(DiscoveryFixture::ids(FileStoreDiscovery::findActiveCursorSessions(std::nullopt, dotted.host())),
+              std::vector<std::string>{"older"});
 }

@@ -7,14 +7,11 @@
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
+#include "Support/TestAgents.h"
 #include "Support/UnixListener.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -24,22 +21,6 @@ namespace torvel {
 using testing::InstallerFixtureHome;
 
 namespace {
-
-std::string agentsFolder() {
-    if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) return folder;
-    const passwd* user = ::getpwuid(::getuid());
-    return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents";
-}
-
-std::string agentsBinFolder() { return agentsFolder() + "/node_modules/.bin"; }
-
-// Why the programs are not there: the installer's own line when it could not get them.
-std::string missingReason(const char* program) {
-    std::ifstream note(agentsFolder() + "/not-installed.txt");
-    std::string line;
-    if (note && std::getline(note, line) && !line.empty()) return line;
-    return std::string(program) + " is not installed in " + agentsBinFolder() + ": run scripts/install-test-agents";
-}
 
 // A user's files as they might be: their own hooks, settings and tables beside ours.
 void configureAgents(InstallerFixtureHome& home) {
@@ -69,7 +50,7 @@ struct Agent {
 CommandResult runAgent(const std::string& program, const std::vector<std::string>& arguments, const InstallerFixtureHome& home,
                        std::optional<std::string> input = std::nullopt) {
     CommandRequest request;
-    request.executable = agentsBinFolder() + "/" + program;
+    request.executable = testing::TestAgents::program(program);
     request.arguments = arguments;
     request.environment = std::map<std::string, std::string>{{"HOME", home.path("")},
                                                              {"PATH", "/usr/local/bin:/usr/bin:/bin"},
@@ -86,8 +67,6 @@ CommandResult runAgent(const std::string& program, const std::vector<std::string
 }
 
 CommandResult runAgent(const Agent& agent, const InstallerFixtureHome& home) { return runAgent(agent.program, agent.arguments, home); }
-
-bool isInstalledAgent(const char* program) { return ::access((agentsBinFolder() + "/" + program).c_str(), X_OK) == 0; }
 
 } // namespace
 
@@ -112,7 +91,7 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
          }},
     };
     for (const Agent& agent : agents) {
-        if (!isInstalledAgent(agent.program)) GTEST_SKIP() << missingReason(agent.program);
+        if (const auto reason = testing::TestAgents::missingReason(agent.program)) GTEST_SKIP() << *reason;
     }
 
     InstallerFixtureHome home;
@@ -138,7 +117,7 @@ TEST(RealAgents, acceptTheConfigurationTheInstallerWrote) {
 // prompt and then fails at once on a model that does not exist, so neither needs a network.
 TEST(RealAgents, piAndOpencodeLoadTheInstalledPluginsAndReportTheirSessions) {
     for (const char* program : {"pi", "opencode"}) {
-        if (!isInstalledAgent(program)) GTEST_SKIP() << missingReason(program);
+        if (const auto reason = testing::TestAgents::missingReason(program)) GTEST_SKIP() << *reason;
     }
     InstallerFixtureHome home;
     home.makeFolder(".pi/agent");

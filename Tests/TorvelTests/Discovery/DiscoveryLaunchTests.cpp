@@ -1,5 +1,6 @@
-#include "Torvel/Persistence/PathComponents.h"
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/Digest/MD5.h"
 
 #include "Support/AgentLookalike.h"
@@ -69,14 +70,14 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
     const auto work = [&](const std::string& agent) { return std::filesystem::canonical(root + "/work/" + agent).string(); };
 
     const std::string claudeSession = "0a6c7a52-5f0e-4d1b-9f49-1b2f6f0c1a01";
-    write(home + "/.claude/projects/" + claudeProjectDirEncoded(work("claude")) + "/" + claudeSession + ".jsonl",
+    write(home + "/.claude/projects/" + ClaudeProjectFolder::currentName(work("claude")) + "/" + claudeSession + ".jsonl",
           R"({"type":"user","message":{"role":"user","content":"hello claude"}})" "\n");
     const std::string codexThread = "0199a2b3-c4d5-7e6f-8a9b-0c1d2e3f4a5b";
     write(home + "/.codex/sessions/" + today() + "/rollout-2027-01-15T08-00-00-" + codexThread + ".jsonl",
           R"({"type":"session_meta","payload":{"cwd":")" + work("codex") + R"(","originator":"codex_cli_rs","source":"cli"}})" "\n");
-    write(home + "/.qoder/projects/" + claudeProjectDirEncoded(work("qoder")) + "/qoder-session-1.jsonl", "{}\n");
+    write(home + "/.qoder/projects/" + ClaudeProjectFolder::currentName(work("qoder")) + "/qoder-session-1.jsonl", "{}\n");
     write(home + "/.kimi/sessions/" + MD5::md5Hash(work("kimi")) + "/kimi-session-1/wire.jsonl", "{}\n");
-    write(home + "/.factory/sessions/" + claudeProjectDirEncoded(work("droid")) + "/droid-session-1.jsonl", "{}\n");
+    write(home + "/.factory/sessions/" + ClaudeProjectFolder::currentName(work("droid")) + "/droid-session-1.jsonl", "{}\n");
 
     const AgentLookalike claude(home + "/.local/share/claude/versions/2.1.0", work("claude"));
     const AgentLookalike codex(home + "/.codex/packages/standalone/releases/0.60.0/bin/codex", work("codex"));
@@ -109,7 +110,7 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
 
     // A session started while the app runs comes through the folder watch, not the launch scan.
     const AgentLookalike later(home + "/.qoder/bin/qodercli/later/qodercli", work("later"));
-    write(home + "/.qoder/projects/" + claudeProjectDirEncoded(work("later")) + "/qoder-session-later.jsonl", "{}\n");
+    write(home + "/.qoder/projects/" + ClaudeProjectFolder::currentName(work("later")) + "/qoder-session-later.jsonl", "{}\n");
     const bool laterFound =
         allFound && waitFor([&] { return savedText().find("qoder-session-later") != std::string::npos; }, 60);
     app.signal(SIGTERM);
@@ -136,7 +137,7 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundWithItsProcessByEveryLaunch) {
     const std::string folder = std::filesystem::canonical(root + "/work/shop").string();
     const std::string session = "5d1e0c3b-8a4f-4c2e-b7d9-3f6a1e2c9b70";
     const std::string executable = home + "/.local/share/claude/versions/2.1.0";
-    const std::string transcript = home + "/.claude/projects/" + claudeProjectDirEncoded(folder) + "/" + session + ".jsonl";
+    const std::string transcript = home + "/.claude/projects/" + ClaudeProjectFolder::currentName(folder) + "/" + session + ".jsonl";
     std::unique_ptr<AgentLookalike> claude;
     const auto startClaude = [&] {
         claude.reset();
@@ -177,6 +178,76 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundWithItsProcessByEveryLaunch) {
         }
     }
     EXPECT_EQ(misses, "") << "launches whose saved cards lack the running agent with its folder and its process";
+}
+
+// A running Claude Code that sent no hook is found by a launch of the app in folders named as users
+// name them, one launch each: its transcript lies in the folder Claude Code names, which for all
+// but the space differs from the name older releases gave. A transcript an older release left
+// under that older name is still found.
+TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundInFoldersNamedAsUsersNameThem) {
+    struct Launch {
+        std::string folderName;
+        bool olderRelease = false;
+        std::unique_ptr<torvel::testing::TemporaryFolder> root;
+        std::string folder;
+        std::string transcript;
+        std::unique_ptr<AgentLookalike> claude;
+        std::unique_ptr<ProgramRun> app;
+    };
+    std::string deep = "deep";
+    for (int n = 0; n < 12; ++n) deep += "/segment_" + std::to_string(n) + std::string(12, 'x');
+    std::vector<Launch> launches(7);
+    const std::string names[] = {"fern_and_moss", "v1.2", "two words", "caf\xC3\xA9", "party \xF0\x9F\x8E\x89", deep,
+                                 "left_by.an-older-release"};
+    for (std::size_t index = 0; index < launches.size(); ++index) launches[index].folderName = names[index];
+    launches.back().olderRelease = true;
+
+    const std::string session = "7c2e9a41-3b5d-4f60-8e1a-2d9c0b7f4e35";
+    for (Launch& launch : launches) {
+        launch.root = std::make_unique<torvel::testing::TemporaryFolder>("torvel-discovery-names");
+        const std::string root = launch.root->path();
+        const std::string home = root + "/home";
+        for (const char* sub : {"home", "config/torvel", "runtime"}) std::filesystem::create_directories(root + "/" + sub);
+        std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+        write(root + "/config/torvel/es.mirelund.skerrow.json",
+              R"({"onboarding_v11_seen": true, "whats_new_settled_version": "0.1.0", "cli_enabled_claude": true})");
+        std::filesystem::create_directories(root + "/work/" + launch.folderName);
+        launch.folder = std::filesystem::canonical(root + "/work/" + launch.folderName).string();
+        const std::string projectFolder = launch.olderRelease ? ClaudeProjectFolder::olderName(launch.folder)
+                                                              : ClaudeProjectFolder::currentName(launch.folder);
+        launch.claude = std::make_unique<AgentLookalike>(home + "/.local/share/claude/versions/2.1.358", launch.folder);
+        launch.transcript = home + "/.claude/projects/" + projectFolder + "/" + session + ".jsonl";
+        const JSON cwd = launch.folder;
+        write(launch.transcript, R"({"type":"user","cwd":)" + cwd.dump() + R"(,"message":{"role":"user","content":"hello"}})" "\n");
+        ASSERT_TRUE(waitFor([&] { return launch.claude->running(); }, 10)) << launch.folderName;
+        launch.app = std::make_unique<ProgramRun>(std::vector<std::string>{TORVEL_APP_BINARY}, appEnvironment(root),
+                                                  root + "/app.log");
+        ASSERT_TRUE(launch.app->started());
+    }
+
+    // The saved card of the session, once it holds the folder, the process and the transcript.
+    const auto savedCard = [&session](const Launch& launch) -> std::optional<JSON> {
+        const std::optional<Bytes> bytes = FileContents::read(launch.root->path() + "/home/.torvel/sessions.json");
+        const std::optional<JSON> saved = bytes ? JSONReading::parse(asStringView(*bytes)) : std::nullopt;
+        if (!saved || !saved->is_array()) return std::nullopt;
+        for (const JSON& card : *saved) {
+            if (card.is_object() && JSONReading::string(card, "sessionId") == session) return card;
+        }
+        return std::nullopt;
+    };
+    const auto complete = [&](const Launch& launch) {
+        const std::optional<JSON> card = savedCard(launch);
+        return card && JSONReading::string(*card, "cwd") == launch.folder &&
+               JSONReading::integer(*card, "cliPid") == launch.claude->pid &&
+               JSONReading::string(*card, "transcriptPath") == launch.transcript;
+    };
+    waitFor([&] { return std::all_of(launches.begin(), launches.end(), complete); }, 60);
+    for (Launch& launch : launches) {
+        launch.app->signal(SIGTERM);
+        EXPECT_TRUE(launch.app->ends(20)) << launch.folderName;
+        const std::optional<JSON> card = savedCard(launch);
+        EXPECT_TRUE(complete(launch)) << launch.folderName << ": " << (card ? card->dump() : "no saved card");
+    }
 }
 
 } // namespace

@@ -61,13 +61,6 @@ struct FakeTidyHost {
         host.pinKeys = [this] { return pins; };
         host.autoArchiveAfterHours = [this] { return hours; };
         host.defaults = [this]() -> UserDefaults& { return *defaults; };
-        host.claudeProjectDirEncoded = [](std::string_view cwd) {
-            std::string name(cwd);
-            for (char& c : name) {
-                if (c == '/' || c == ' ') c = '-';
-            }
-            return name;
-        };
         host.transcripts.facts = [this](const std::string& path) -> std::optional<TranscriptFacts> {
             const auto found = files.find(path);
             return found == files.end() ? std::nullopt : std::optional<TranscriptFacts>(found->second);
@@ -167,11 +160,18 @@ TEST(TidyStirs, theCensusDoorStirsACensusOnlyCardToItsTranscript) {
              host.newest["/home/u/.claude/projects/-work-my-app/4f1c-aa_9.jsonl"] = OlderThan{at(12)};
          },
          at(12)},
-        {"found only in the folder named the strict way",
+        {"found in the folder Claude Code names a cwd with a dot",
          [](FakeTidyHost& host, SessionSnapshot& card) {
              card.cwd = "/work/app-1.2";
              host.files["/home/u/.claude/projects/-work-app-1-2/4f1c-aa_9.jsonl"] = {at(1), 10};
              host.newest["/home/u/.claude/projects/-work-app-1-2/4f1c-aa_9.jsonl"] = Found{at(20)};
+         },
+         at(20)},
+        {"found only in the folder an older Claude Code named",
+         [](FakeTidyHost& host, SessionSnapshot& card) {
+             card.cwd = "/work/app-1.2";
+             host.files["/home/u/.claude/projects/-work-app-1.2/4f1c-aa_9.jsonl"] = {at(1), 10};
+             host.newest["/home/u/.claude/projects/-work-app-1.2/4f1c-aa_9.jsonl"] = Found{at(20)};
          },
          at(20)},
         {"found only by looking through the project folders",
@@ -253,12 +253,11 @@ TEST(TidyStirs, theCensusDoorRemembersWhereTranscriptsAreAndWhatTheyHeld) {
     EXPECT_EQ(host.searches, 2);
 }
 
-TEST(TidyNames, transcriptNamesAndProjectFolderNames) {
+TEST(TidyNames, transcriptNames) {
     EXPECT_TRUE(TidyNames::isTidyTranscriptName("0f3a-B_9"));
     EXPECT_TRUE(TidyNames::isTidyTranscriptName(std::string(128, 'a')));
     for (const std::string& refused : {std::string(), std::string(129, 'a'), std::string("a.b"), std::string("a/b"),
                                        std::string("é"), std::string("a b")}) {
         EXPECT_FALSE(TidyNames::isTidyTranscriptName(refused)) << refused;
     }
-    EXPECT_EQ(TidyNames::claudeCodeProjectDirName("/home/u/app-1.2 ü"), "-home-u-app-1-2--");
 }

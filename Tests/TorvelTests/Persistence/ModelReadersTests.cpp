@@ -32,6 +32,9 @@ TEST(ModelReaders, claudeModelComesFromTheSessionsOwnTranscript) {
     home.write("second/projects/-work-app/s4.jsonl", assistant("claude-second"));
     home.write("second/projects/-work-deep/s5.jsonl", padded);
     home.write("first/projects/x.jsonl", assistant("claude-escaped"));
+    home.write("first/projects/-work-my-app-v2/s6.jsonl", assistant("claude-current"));
+    home.write("first/projects/-work-my_app.v2/s6.jsonl", assistant("claude-older"));
+    home.write("second/projects/-work-my_app.v2/s7.jsonl", assistant("claude-older"));
 
     const struct {
         const char* name;
@@ -47,6 +50,9 @@ TEST(ModelReaders, claudeModelComesFromTheSessionsOwnTranscript) {
         {"a missing own transcript falls back to the folders", "s4", home.file("gone/s4.jsonl"), "/work/app",
          "claude-second"},
         {"the tail grows until a model is named", "s5", std::nullopt, "/work/deep", "claude-deep"},
+        {"the folder Claude Code names today beats the one older releases named", "s6", std::nullopt,
+         "/work/my_app.v2", "claude-current"},
+        {"a transcript an older Claude Code left", "s7", std::nullopt, "/work/my_app.v2", "claude-older"},
         {"no transcript and no folder", "s4", std::nullopt, std::nullopt, std::nullopt},
         {"a session id that leaves its folder is not spliced into a path", "../x", std::nullopt, "/work/app",
          std::nullopt},

@@ -75,12 +75,30 @@ TEST(SessionTitleStore, keepsTheLatestCodexThreadName) {
                   {"t1", "newest"}, {"t2", "second"}, {"t3", "dated"}, {"t4", "kept"}, {"t6", "fraction"}}));
 }
 
-TEST(SessionTitleStore, neverBuildsAPathFromAnUnsafeSessionId) {
-    EXPECT_EQ(SessionTitleStore::claudeTitlePath("../../etc/passwd", "/srv"), std::nullopt);
-    EXPECT_EQ(SessionTitleStore::claudeTitlePath("s1", std::nullopt), std::nullopt);
-    const std::optional<std::string> path = SessionTitleStore::claudeTitlePath("s1", "/srv/my app");
-    ASSERT_TRUE(path);
-    EXPECT_TRUE(path->ends_with("/projects/-srv-my-app/s1.jsonl")) << *path;
+TEST(SessionTitleStore, looksForTheTitleInTheCardsOwnTranscriptThenUnderEachFolderNameButNeverOutside) {
+    using Paths = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string sessionId;
+        std::optional<std::string> cwd;
+        std::optional<std::string> transcriptPath;
+        Paths paths;
+    } cases[] = {
+        {"a session id that climbs out", "../../etc/passwd", "/srv", std::nullopt, {}},
+        {"no working folder", "s1", std::nullopt, std::nullopt, {}},
+        {"a folder both rules name alike", "s1", "/srv/my app", std::nullopt, {"/c/projects/-srv-my-app/s1.jsonl"}},
+        {"the current name first, then the older one", "s1", "/srv/my_app", std::nullopt,
+         {"/c/projects/-srv-my-app/s1.jsonl", "/c/projects/-srv-my_app/s1.jsonl"}},
+        {"the hook's transcript of the session first", "s1", "/srv/my app", "/elsewhere/s1.jsonl",
+         {"/elsewhere/s1.jsonl", "/c/projects/-srv-my-app/s1.jsonl"}},
+        {"the hook's transcript alone without a folder", "s1", std::nullopt, "/elsewhere/s1.jsonl",
+         {"/elsewhere/s1.jsonl"}},
+        {"another session's transcript is passed over", "s1", "/srv/my app", "/elsewhere/s10.jsonl",
+         {"/c/projects/-srv-my-app/s1.jsonl"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SessionTitleStore::claudeTitlePaths("/c", c.sessionId, c.cwd, c.transcriptPath), c.paths) << c.name;
+    }
 }
 
 TEST(ProviderTitles, readsThroughTheMemoUntilTheFileChanges) {

@@ -13,6 +13,11 @@ TEST(TranscriptLocations, qoderAndCodeBuddyTranscriptsAreFoundWhereTheyExist) {
     home.write(".qoder/projects/-work-both/transcript/s1.jsonl", "");
     home.write(".qoder/projects/-work-nested/transcript/s1.jsonl", "");
     home.write(".codebuddy/projects/work-my-app-x/s1.jsonl", "");
+    home.write(".qoder/projects/-work-two-names/s1.jsonl", "");
+    home.write(".qoder/projects/-work-two_names/s1.jsonl", "");
+    home.write(".qoder/projects/-work-older_only/transcript/s1.jsonl", "");
+    home.write(".codebuddy/projects/work-my_app.v2/s1.jsonl", "");
+    home.write(".factory/sessions/-work-my_app.v2/s8.jsonl", "");
     struct Case {
         const char* name;
         std::optional<std::string> path;
@@ -29,6 +34,12 @@ TEST(TranscriptLocations, qoderAndCodeBuddyTranscriptsAreFoundWhereTheyExist) {
         {"else the transcript folder's", qoder("/work/nested"),
          h + "/.qoder/projects/-work-nested/transcript/s1.jsonl"},
         {"neither exists", qoder("/work/none"), std::nullopt},
+        {"the name Claude Code gives today beats the older one", qoder("/work/two_names"),
+         h + "/.qoder/projects/-work-two-names/s1.jsonl"},
+        {"the older name's transcript folder", qoder("/work/older_only"),
+         h + "/.qoder/projects/-work-older_only/transcript/s1.jsonl"},
+        {"CodeBuddy under the older name", codeBuddy("s1", "/work/my_app.v2"),
+         h + "/.codebuddy/projects/work-my_app.v2/s1.jsonl"},
         {"no working folder", qoder(std::nullopt), std::nullopt},
         {"a space and every slash become dashes, the leading one dropped", codeBuddy("s1", "/work/my app/x"),
          h + "/.codebuddy/projects/work-my-app-x/s1.jsonl"},
@@ -39,5 +50,11 @@ TEST(TranscriptLocations, qoderAndCodeBuddyTranscriptsAreFoundWhereTheyExist) {
     for (const Case& c : cases) EXPECT_EQ(c.path, c.expected) << c.name;
     EXPECT_EQ(TranscriptLocations::factoryTranscriptPath("s9", std::string("/w"), h), h + "/.factory/sessions/-w/s9.jsonl")
         << "Factory's path is given whether or not it exists";
+    EXPECT_EQ(TranscriptLocations::factoryTranscriptPath("s8", std::string("/work/my_app.v2"), h),
+              h + "/.factory/sessions/-work-my_app.v2/s8.jsonl")
+        << "the older name's file where only it exists";
+    EXPECT_EQ(TranscriptLocations::factoryTranscriptPath("s9", std::string("/work/my_app.v2"), h),
+              h + "/.factory/sessions/-work-my-app-v2/s9.jsonl")
+        << "else the current name's";
     EXPECT_EQ(TranscriptLocations::factoryTranscriptPath("..", std::string("/w"), h), std::nullopt);
 }

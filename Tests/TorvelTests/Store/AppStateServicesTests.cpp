@@ -1,6 +1,5 @@
 #include "Torvel/Store/StoreCore.h"
 #include "TorvelTests/Store/OwnedStore.h"
-#include "Torvel/Persistence/PathComponents.h"
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Process/InheritedEnvironmentWalkMemo.h"
 
@@ -14,21 +13,6 @@
 
 namespace torvel {
 namespace {
-
-TEST(AppStateServices, encodesWorkingFoldersAsClaudeProjectFolderNames) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/srv/my app", "-srv-my-app"},
-        {"/home/dev/my_project.v2", "-home-dev-my_project.v2"},
-        {"/home/dev/caf\xC3\xA9", "-home-dev-caf-"},            // one scalar, one dash
-        {"/tmp/\xF0\x9F\x98\x80x", "-tmp--x"},                  // a four-byte scalar
-        {"", ""},
-        {"..", "--"},                                           // never a step up out of "projects"
-        {".", "-"},
-    };
-    for (const auto& [path, folder] : cases) {
-        EXPECT_EQ(claudeProjectDirEncoded(path), folder) << path;
-    }
-}
 
 TEST(AppStateServices, walkMemoForgetsEverythingPastItsCapacity) {
     InheritedEnvironmentWalkMemo memo;

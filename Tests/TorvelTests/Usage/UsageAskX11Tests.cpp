@@ -1,4 +1,4 @@
-#include "Torvel/Persistence/PathComponents.h"
+#include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/ISO8601.h"
 #include "TorvelCore/Support/JSON.h"
@@ -120,7 +120,7 @@ protected:
     // The ask's child would look like the user's own Claude Code to discovery: it gets a fresh
     // transcript in its working folder's projects folder, which also makes discovery look again.
     void temptDiscoveryWithATranscriptFor(const std::string& workingFolder) const {
-        const std::string projects = home() + "/.claude/projects/" + claudeProjectDirEncoded(workingFolder);
+        const std::string projects = home() + "/.claude/projects/" + ClaudeProjectFolder::currentName(workingFolder);
         std::filesystem::create_directories(projects);
         std::ofstream(projects + "/ghost.jsonl")
             << R"({"type":"user","sessionId":"ghost","cwd":")" << workingFolder << R"(","timestamp":")"

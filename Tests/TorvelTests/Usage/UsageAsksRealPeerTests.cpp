@@ -7,6 +7,7 @@
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCoreTests/CodexRPC/CodexTestAgent.h"
 
+#include "Support/ClaudeTestAgent.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WaitFor.h"
 
@@ -20,14 +21,12 @@ namespace {
 
 using testing::CodexTestAgent;
 
-std::string claudeProgram() { return CodexTestAgent::agentsFolder() + "/node_modules/.bin/claude"; }
-
 TEST(UsageAsksRealPeer, claudeCodesUsageCommandAnswersWithoutWritingANewHomesUsage) {
-    if (::access(claudeProgram().c_str(), X_OK) != 0) GTEST_SKIP() << "claude is not installed (scripts/install-test-agents)";
+    if (const auto reason = testing::ClaudeTestAgent::missingReason()) GTEST_SKIP() << *reason;
     torvel::testing::TemporaryFolder home("torvel-claude-usage-peer");
     ClaudeUsageAskChildren children;
     SystemClaudeUsageAsk ask = SystemClaudeUsageAsk::live();
-    ask.executable = [] { return std::optional<std::string>(claudeProgram()); };
+    ask.executable = [] { return std::optional<std::string>(testing::ClaudeTestAgent::program()); };
     ask.environment = {{"HOME", home.path()},
                        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
                        {"DISABLE_TELEMETRY", "1"},
@@ -41,7 +40,7 @@ TEST(UsageAsksRealPeer, claudeCodesUsageCommandAnswersWithoutWritingANewHomesUsa
     EXPECT_EQ(result.outcome, UsageAskOutcome::of(UsageAskOutcome::Kind::notWritten))
         << "exit 0 and the usage command's answer, but no account in a new home";
     EXPECT_EQ(result.outcome.verdict(), UsageAskPolicy::Verdict::retry);
-    EXPECT_EQ(result.executable, std::filesystem::canonical(claudeProgram()).string());
+    EXPECT_EQ(result.executable, std::filesystem::canonical(testing::ClaudeTestAgent::program()).string());
     EXPECT_TRUE(children.livePids().empty());
 }
 

@@ -3,28 +3,17 @@
 #include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Support/FileContents.h"
 
+#include "Support/ClaudeTestAgent.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 
 namespace torvel {
 namespace {
 
 using Kind = UsageAskOutcome::Kind;
-
-std::string claudeProgram() {
-    if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) {
-        return std::string(folder) + "/node_modules/.bin/claude";
-    }
-    const passwd* user = ::getpwuid(::getuid());
-    return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents/node_modules/.bin/claude";
-}
 
 struct Ask {
     CommandResult result;
@@ -35,7 +24,7 @@ struct Ask {
 // The usage ask's own arguments, in a home whose identity file may be written first.
 Ask ask(const testing::TemporaryFolder& home) {
     CommandRequest request;
-    request.executable = claudeProgram();
+    request.executable = testing::ClaudeTestAgent::program();
     request.arguments = {"-p", "/usage", "--output-format", "json", "--no-session-persistence",
                          "--safe-mode", "--strict-mcp-config", "--settings", R"({"disableAllHooks":true})"};
     request.environment = std::map<std::string, std::string>{
@@ -63,7 +52,7 @@ std::string identityFile(const std::string& cachedAccount) {
 }
 
 TEST(UsageAskOutcomeWithClaudeCode, judgesClaudeCodesOwnAnswerToTheUsageAsk) {
-    if (::access(claudeProgram().c_str(), X_OK) != 0) GTEST_SKIP() << "Claude Code is not installed (scripts/install-test-agents)";
+    if (const auto missing = testing::ClaudeTestAgent::missingReason()) GTEST_SKIP() << *missing;
 
     const testing::TemporaryFolder fresh("torvel-usage-ask");
     const Ask first = ask(fresh);
