@@ -18,25 +18,24 @@ inline std::string writeExecutable(const std::string& path, const std::string& c
     return path;
 }
 
-// The package file `script` ("@google/gemini-cli/bundle/gemini.js") with its content, linked from
-// <prefix>/bin/<program>; the link's path.
-inline std::string installGlobally(const std::string& prefix, const std::string& script, const std::string& program,
-                                   const std::string& content = "") {
-    writeExecutable(prefix + "/lib/node_modules/" + script, content);
-    const std::string link = prefix + "/bin/" + program;
-    std::filesystem::create_directories(prefix + "/bin");
-    std::filesystem::create_symlink("../lib/node_modules/" + script, link);
-    return link;
+// The package file `script` ("@google/gemini-cli/bundle/gemini.js") with its content under the
+// folder `modules`, linked from <bin>/<program> through `modulesFromBin`; the link's path.
+inline std::string linkedPackage(const std::string& modules, const std::string& bin, const std::string& modulesFromBin,
+                                 const std::string& script, const std::string& program, const std::string& content) {
+    writeExecutable(modules + "/" + script, content);
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_symlink(modulesFromBin + "/" + script, bin + "/" + program);
+    return bin + "/" + program;
 }
 
-// The same in a project: <project>/node_modules/<script>, linked from node_modules/.bin/<program>.
+inline std::string installGlobally(const std::string& prefix, const std::string& script, const std::string& program,
+                                   const std::string& content = "") {
+    return linkedPackage(prefix + "/lib/node_modules", prefix + "/bin", "../lib/node_modules", script, program, content);
+}
+
 inline std::string installInProject(const std::string& project, const std::string& script, const std::string& program,
                                     const std::string& content = "") {
-    writeExecutable(project + "/node_modules/" + script, content);
-    const std::string link = project + "/node_modules/.bin/" + program;
-    std::filesystem::create_directories(project + "/node_modules/.bin");
-    std::filesystem::create_symlink("../" + script, link);
-    return link;
+    return linkedPackage(project + "/node_modules", project + "/node_modules/.bin", "..", script, program, content);
 }
 
 } // namespace torvel::testing::NpmLayout

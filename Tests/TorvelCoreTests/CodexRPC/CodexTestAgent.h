@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Support/TemporaryFolder.h"
+#include "Support/TestAgents.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,11 +26,7 @@ public:
         std::filesystem::create_directories(home.file("user"));
     }
 
-    static std::string agentsFolder() {
-        if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) return folder;
-        const passwd* user = ::getpwuid(::getuid());
-        return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents";
-    }
+    static std::string agentsFolder() { return TestAgents::folder(); }
     static std::string program() { return agentsFolder() + "/node_modules/.bin/codex"; }
 
     // Why the real codex cannot run here, or nothing when it can.

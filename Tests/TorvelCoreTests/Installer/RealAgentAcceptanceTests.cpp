@@ -7,11 +7,11 @@
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
+#include "Support/TestAgents.h"
 #include "Support/UnixListener.h"
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,11 +25,7 @@ using testing::InstallerFixtureHome;
 
 namespace {
 
-std::string agentsFolder() {
-    if (const char* folder = std::getenv("TORVEL_TEST_AGENTS_DIR"); folder && *folder) return folder;
-    const passwd* user = ::getpwuid(::getuid());
-    return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.cache/torvel-test-agents";
-}
+std::string agentsFolder() { return testing::TestAgents::folder(); }
 
 std::string agentsBinFolder() { return agentsFolder() + "/node_modules/.bin"; }
 
