@@ -11,7 +11,6 @@
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
-#include <algorithm>
 #include <csignal>
 
 namespace torvel {

@@ -48,8 +48,7 @@ ProcessTableReader ProcessTableReader::over(ProcessReader reader) {
     };
     table.scriptPath = [shared](std::int32_t pid) -> std::optional<std::string> {
         const std::optional<std::string> executable = shared->executablePath(pid);
-        if (!executable || !ScriptInterpreter::isScriptInterpreter(*executable)) return std::nullopt;
-        const std::optional<std::vector<std::string>> arguments = shared->arguments(pid);
+        const std::optional<std::vector<std::string>> arguments = executable ? shared->arguments(pid) : std::nullopt;
         if (!arguments) return std::nullopt;
         return ScriptInterpreter::resolvedScript(*executable, *arguments, [&] { return shared->workingDirectory(pid); });
     };
