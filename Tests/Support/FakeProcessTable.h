@@ -2,6 +2,7 @@
 
 #include "TorvelCore/Discovery/DiscoveryHost.h"
 #include "TorvelCore/Process/ProcessTableReader.h"
+#include "TorvelCore/Process/ScriptInterpreter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +15,8 @@
 namespace torvel::testing {
 
 // A process table of made-up processes, with the working folders and start times a discovery
-// host asks for; counts how often each process's path and arguments were read.
+// host asks for; counts how often each process's path and arguments were read. A script that node
+// runs is resolved on the real file system, against the process's folder.
 class FakeProcessTable {
 public:
     struct Process {
@@ -22,6 +24,7 @@ public:
         std::vector<std::string> arguments;
         std::optional<std::string> cwd;
         std::optional<TimePoint> startTime;
+        std::optional<std::int32_t> parent = std::nullopt;
     };
 
     void add(std::int32_t pid, Process process) { state->processes[pid] = std::move(process); }
@@ -45,6 +48,17 @@ public:
             if (found == state->processes.end()) return std::nullopt;
             return found->second.arguments;
         };
+        table.parentPid = [state = state](std::int32_t pid) -> std::optional<std::int32_t> {
+            const auto found = state->processes.find(pid);
+            return found == state->processes.end() ? std::nullopt : found->second.parent;
+        };
+        table.scriptPath = [state = state](std::int32_t pid) -> std::optional<std::string> {
+            ++state->scriptReads[pid];
+            const auto found = state->processes.find(pid);
+            if (found == state->processes.end()) return std::nullopt;
+            const Process& process = found->second;
+            return ScriptInterpreter::resolvedScript(process.executablePath, process.arguments, [&] { return process.cwd; });
+        };
         return table;
     }
 
@@ -66,13 +80,16 @@ public:
     void resetReadCounts() {
         state->pathReads.clear();
         state->argumentReads.clear();
+        state->scriptReads.clear();
     }
     int pathReads(std::int32_t pid) const { return state->pathReads[pid]; }
     int argumentReads(std::int32_t pid) const { return state->argumentReads[pid]; }
+    int scriptReads(std::int32_t pid) const { return state->scriptReads[pid]; }
     int mostReadsOfAnyProcess() const {
         int most = 0;
         for (const auto& [pid, count] : state->pathReads) most = std::max(most, count);
         for (const auto& [pid, count] : state->argumentReads) most = std::max(most, count);
+        for (const auto& [pid, count] : state->scriptReads) most = std::max(most, count);
         return most;
     }
 
@@ -81,6 +98,7 @@ private:
         std::map<std::int32_t, Process> processes;
         std::map<std::int32_t, int> pathReads;
         std::map<std::int32_t, int> argumentReads;
+        std::map<std::int32_t, int> scriptReads;
     };
     std::shared_ptr<State> state = std::make_shared<State>();
 };

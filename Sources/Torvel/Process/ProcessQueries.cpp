@@ -4,13 +4,13 @@
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Discovery/CodexAppWitness.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
+#include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Process/ProcessTable.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/TorvelHome.h"
 
-#include <algorithm>
 #include <csignal>
 
 namespace torvel {
@@ -20,7 +20,10 @@ namespace {
 constexpr std::string_view claudeVersionsFolder = ".local/share/claude/versions";
 constexpr std::string_view codexStandaloneExecutable = "/bin/codex";
 constexpr std::string_view codexStandaloneReleases = "/.codex/packages/standalone/releases/";
-constexpr std::string_view codexPackageNames[] = {"@openai/codex", "openai-codex"};
+// npm's package starts its native program from its own platform package
+// (…/node_modules/@openai/codex-linux-x64/vendor/<target>/bin/codex), or older ones from its own vendor folder.
+constexpr std::string_view codexNpmPackage = "/node_modules/@openai/codex";
+constexpr std::string_view codexNpmVendor = "/vendor/";
 
 const ProcessReader& systemProcesses() {
     static const ProcessReader* const reader = new ProcessReader();
@@ -31,8 +34,7 @@ ProcessIds candidatesOrAll(const std::optional<ProcessIds>& candidatePids) {
     return candidatePids ? *candidatePids : ProcessTable::reader().allPids();
 }
 
-bool isCodexProcess(std::int32_t pid, const ProcessTableReader& table) {
-    if (CodexAppServerChildren::contains(pid)) return false;
+bool isCodexProgram(std::int32_t pid, const ProcessTableReader& table) {
     const std::optional<std::string> path = table.executablePath(pid);
     if (!path) return false;
     const std::string standardized =
@@ -41,14 +43,14 @@ bool isCodexProcess(std::int32_t pid, const ProcessTableReader& table) {
         standardized.find(codexStandaloneReleases) != std::string::npos) {
         return true;
     }
+    if (PathString::lastPathComponent(standardized) == "codex" && Text::contains(standardized, codexNpmPackage) &&
+        Text::contains(standardized, codexNpmVendor)) {
+        return true;
+    }
     if (CodexAppWitnessRules::isCodexAppBundleExecutablePath(*path)) return true;
     if (!Text::lowercased(*path).ends_with("/node")) return false;
-    const std::optional<std::vector<std::string>> arguments = table.arguments(pid);
-    if (!arguments) return false;
-    return std::any_of(arguments->begin(), arguments->end(), [](const std::string& argument) {
-        return std::any_of(std::begin(codexPackageNames), std::end(codexPackageNames),
-                           [&](std::string_view name) { return argument.find(name) != std::string::npos; });
-    });
+    static const std::vector<std::string> packageNames = {"@openai/codex", "openai-codex"};
+    return ProcessSearch::argumentsHoldAny(pid, packageNames);
 }
 
 } // namespace
@@ -74,9 +76,15 @@ ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids) {
     const ProcessTableReader& table = ProcessTable::reader();
     ProcessIds found;
     for (std::int32_t pid : candidatesOrAll(candidatePids)) {
-        if (isCodexProcess(pid, table)) found.push_back(pid);
+        if (CodexAppServerChildren::contains(pid) || !isCodexProgram(pid, table)) continue;
+        // Nor the native program that npm's launcher of one of the app's own app-servers started.
+        if (const std::optional<std::int32_t> parent = table.parentPid(pid);
+            parent && CodexAppServerChildren::contains(*parent)) {
+            continue;
+        }
+        found.push_back(pid);
     }
-    return found;
+    return ProcessSearch::withoutLaunchers(found);
 }
 
 bool isLiveProcess(const ProcessIdentity& identity) {

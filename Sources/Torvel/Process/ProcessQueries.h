@@ -15,8 +15,9 @@ namespace torvel {
 // every pid of the process table in force (`ProcessTable::reader`). Any thread may ask.
 // Claude Code: executables under ~/.local/share/claude/versions, less the app's own usage asks.
 ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
-// Codex: its standalone install, its desktop app, or Node running its package; never an
-// app-server the app started itself.
+// Codex: its standalone install, its desktop app, npm's package run by node (named by its script
+// argument, or by the file that argument links to), or the native program that package starts;
+// of a launcher and the child it starts, the child; never an app-server the app started itself.
 ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
 // The remembered process still runs: it answers signal 0, is not a zombie waiting to be reaped,
 // and, when its start time was remembered, still has that start time (so a reused pid is not it).

@@ -1,5 +1,6 @@
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
 
+#include "TorvelCore/Liveness/AgentSignatures.h"
 #include "TorvelCore/Process/ProcessSearch.h"
 
 namespace torvel {
@@ -9,9 +10,11 @@ std::vector<std::int32_t> AgentProcessNeedles::matchingPids(const std::optional<
 }
 
 const AgentProcessNeedles& AgentProcessNeedles::gemini() {
-    static const AgentProcessNeedles needles{
-        {},
-        {"/gemini-cli/bundle/gemini.js", "/usr/local/bin/gemini", "/.npm-global/bin/gemini", "/.local/bin/gemini"}};
+    // The liveness scan's own signature: npm's bin link under any prefix leads to the bundle.
+    static const AgentProcessNeedles needles = [] {
+        const AgentSignature& signature = *AgentSignatures::signature("gemini");
+        return AgentProcessNeedles{signature.pathSubstrings, signature.argumentSubstrings};
+    }();
     return needles;
 }
 

@@ -8,9 +8,10 @@
 namespace torvel {
 
 // What tells an agent's process in the process table: pieces of its executable path, else pieces
-// of one of its arguments (an agent run by Node shows as "node" with its script as an argument).
-// Compared lower-cased. Each agent's Linux installs: its own installer's folder, npm's global
-// prefixes (/usr/lib and /usr/local/lib "node_modules", ~/.npm-global, ~/.local) and ~/.local/bin.
+// of one of its arguments or of the script node runs once its links are followed (an agent run by
+// Node shows as "node" with its script as an argument). Compared lower-cased. Each agent's Linux
+// installs: its own installer's folder, npm's global prefixes (/usr/lib and /usr/local/lib
+// "node_modules", ~/.npm-global, ~/.local) and ~/.local/bin.
 struct AgentProcessNeedles {
     std::vector<std::string> paths;
     std::vector<std::string> arguments;

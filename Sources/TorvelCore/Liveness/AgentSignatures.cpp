@@ -130,7 +130,12 @@ bool accepts(std::string_view source, const std::optional<std::string>& executab
     }
     if (!entry) return false;
     if (executablePath && !executablePath->empty()) {
-        if (CLIProcessResolver::sourceMatchesExecutablePath(*executablePath, source)) return true;
+        // The executable answers the agent's name, or node runs a script of that name (npm's bin link
+        // under any prefix).
+        if (CLIProcessResolver::sourceMatchesProcess(AncestryEntry{.executablePath = executablePath, .arguments = arguments},
+                                                     source)) {
+            return true;
+        }
         if (containsAny(Text::lowercased(*executablePath), entry->pathSubstrings)) return true;
     }
     if (!arguments) return false;

@@ -16,8 +16,8 @@ const std::vector<AgentSignature>& table();
 // The signature of an exact source id; none for "cline" and every source not in the table.
 const AgentSignature* signature(std::string_view source);
 
-// The process is the agent's: its executable answers the agent's name, or the table's path or
-// argument substrings match.
+// The process is the agent's: its executable, or the script node runs, answers the agent's name,
+// or the table's path or argument substrings match.
 bool accepts(std::string_view source, const std::optional<std::string>& executablePath,
              const std::optional<std::vector<std::string>>& arguments);
 

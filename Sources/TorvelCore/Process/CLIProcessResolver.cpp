@@ -1,7 +1,7 @@
 #include "TorvelCore/Process/CLIProcessResolver.h"
 
+#include "TorvelCore/Process/ScriptInterpreter.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
-#include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <initializer_list>
@@ -48,15 +48,6 @@ bool canonicalSourceMatches(std::string_view path, std::string_view source) {
     return Text::contains(path, "/" + std::string(source));
 }
 
-// The script an interpreter runs: its first argument that is no option.
-std::optional<std::string> scriptPath(const AncestryEntry& entry) {
-    if (!entry.arguments || entry.arguments->size() < 2) return std::nullopt;
-    for (auto argument = entry.arguments->begin() + 1; argument != entry.arguments->end(); ++argument) {
-        if (!argument->empty() && !argument->starts_with('-')) return *argument;
-    }
-    return std::nullopt;
-}
-
 // `source` is already canonical.
 bool canonicalSourceMatchesProcess(const AncestryEntry& entry, std::string_view source) {
     if (entry.executablePath && !entry.executablePath->empty() &&
@@ -68,8 +59,8 @@ bool canonicalSourceMatchesProcess(const AncestryEntry& entry, std::string_view 
         canonicalSourceMatches("/" + Text::lowercased(*entry.commandName), source)) {
         return true;
     }
-    if (entry.executablePath && isScriptInterpreter(*entry.executablePath)) {
-        if (const std::optional<std::string> script = scriptPath(entry)) {
+    if (entry.executablePath && entry.arguments && ScriptInterpreter::isScriptInterpreter(*entry.executablePath)) {
+        if (const std::optional<std::string> script = ScriptInterpreter::scriptArgument(*entry.arguments)) {
             return canonicalSourceMatches(Text::lowercased(*script), source);
         }
     }
@@ -96,11 +87,6 @@ const std::vector<std::string>& inferenceCandidates() {
 }
 
 } // namespace
-
-bool isScriptInterpreter(std::string_view executablePath) {
-    const std::string name = Text::lowercased(PathString::lastPathComponent(std::string(executablePath)));
-    return name == "node" || name == "nodejs" || name == "bun";
-}
 
 bool sourceMatchesProcess(const AncestryEntry& entry, std::optional<std::string_view> source) {
     return matchesCanonical(entry, SessionSnapshot::normalizedSupportedSource(source));

@@ -19,9 +19,6 @@ using Ancestry = std::vector<AncestryEntry>;
 // True when `path` looks like the executable of the agent `source` (any spelling of it).
 bool sourceMatchesExecutablePath(std::string_view path, std::optional<std::string_view> source);
 
-// Whether the executable runs agents written as scripts (node), so that its script names the agent.
-bool isScriptInterpreter(std::string_view executablePath);
-
 // True when the process looks like the agent `source`.
 bool sourceMatchesProcess(const AncestryEntry& entry, std::optional<std::string_view> source);
 

@@ -1,6 +1,6 @@
 #include "TorvelCore/Process/ProcessReader.h"
 
-#include "TorvelCore/Process/CLIProcessResolver.h"
+#include "TorvelCore/Process/ScriptInterpreter.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -407,7 +407,7 @@ std::vector<AncestryEntry> ProcessReader::ancestry(std::int32_t startingAt, std:
         });
         if (visited) break;
         chain.push_back(AncestryEntry{pid, executablePath(pid)});
-        if (chain.back().executablePath && CLIProcessResolver::isScriptInterpreter(*chain.back().executablePath)) {
+        if (chain.back().executablePath && ScriptInterpreter::isScriptInterpreter(*chain.back().executablePath)) {
             chain.back().arguments = arguments(pid);
         }
         // The last entry's parent is not wanted, and its terminal rarely is: it is left unread.

@@ -2,9 +2,11 @@
 
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Process/ProcessTable.h"
+#include "TorvelCore/Process/ScriptInterpreter.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
+#include <set>
 
 namespace torvel::ProcessSearch {
 
@@ -22,6 +24,21 @@ bool holdsAny(const std::string& text, const std::vector<std::string>& pieces) {
                        [&](const std::string& piece) { return text.find(piece) != std::string::npos; });
 }
 
+// `pieces` are lower-cased already. The script is resolved only when the arguments as they stand
+// did not match, and only for node's processes.
+bool argumentsHoldAnyLowered(std::int32_t pid, const std::string& executablePath, const std::vector<std::string>& pieces,
+                             const ProcessTableReader& table) {
+    const std::optional<std::vector<std::string>> arguments = table.arguments(pid);
+    if (!arguments) return false;
+    if (std::any_of(arguments->begin(), arguments->end(),
+                    [&](const std::string& argument) { return holdsAny(Text::lowercased(argument), pieces); })) {
+        return true;
+    }
+    if (!ScriptInterpreter::isScriptInterpreter(executablePath)) return false;
+    const std::optional<std::string> script = table.scriptPath(pid);
+    return script && holdsAny(Text::lowercased(*script), pieces);
+}
+
 } // namespace
 
 std::vector<std::int32_t> findPids(const std::vector<std::string>& matchingPathSubstrings,
@@ -36,20 +53,37 @@ std::vector<std::int32_t> findPids(const std::vector<std::string>& matchingPathS
     for (const std::int32_t pid : examined) {
         const std::optional<std::string> path = table.executablePath(pid);
         if (!path) continue;
-        if (holdsAny(Text::lowercased(*path), pathPieces)) {
-            found.push_back(pid);
-            continue;
-        }
-        if (argumentPieces.empty()) continue;
-        const std::optional<std::vector<std::string>> arguments = table.arguments(pid);
-        if (!arguments) continue;
-        if (std::any_of(arguments->begin(), arguments->end(), [&](const std::string& argument) {
-                return holdsAny(Text::lowercased(argument), argumentPieces);
-            })) {
+        if (holdsAny(Text::lowercased(*path), pathPieces) ||
+            (!argumentPieces.empty() && argumentsHoldAnyLowered(pid, *path, argumentPieces, table))) {
             found.push_back(pid);
         }
     }
-    return found;
+    return withoutLaunchers(found);
+}
+
+bool argumentsHoldAny(std::int32_t pid, const std::vector<std::string>& argumentSubstrings) {
+    const ProcessTableReader& table = ProcessTable::reader();
+    const std::optional<std::string> path = table.executablePath(pid);
+    return path && argumentsHoldAnyLowered(pid, *path, lowercasedAll(argumentSubstrings), table);
+}
+
+std::vector<std::int32_t> withoutLaunchers(const std::vector<std::int32_t>& pids) {
+    if (pids.size() < 2) return pids;
+    const ProcessTableReader& table = ProcessTable::reader();
+    const std::set<std::int32_t> among(pids.begin(), pids.end());
+    std::set<std::int32_t> launchers;
+    for (const std::int32_t pid : pids) {
+        const std::optional<std::int32_t> parent = table.parentPid(pid);
+        if (!parent || *parent == pid || !among.contains(*parent)) continue;
+        const std::optional<std::string> parentPath = table.executablePath(*parent);
+        if (parentPath && ScriptInterpreter::isScriptInterpreter(*parentPath)) launchers.insert(*parent);
+    }
+    std::vector<std::int32_t> kept;
+    kept.reserve(pids.size());
+    for (const std::int32_t pid : pids) {
+        if (!launchers.contains(pid)) kept.push_back(pid);
+    }
+    return kept;
 }
 
 std::optional<std::string> getCwd(std::int32_t pid) {

@@ -9,12 +9,23 @@
 // reader in force (`ProcessTable::reader`), so one scan reads each process once.
 namespace torvel::ProcessSearch {
 
-// The pids whose lower-cased executable path holds a path piece, or else one of whose lower-cased
-// arguments holds an argument piece; pieces are lower-cased too. A pid without a readable path
-// never matches. Examined: the candidates when given, else every pid of the reader; in that order.
+// The pids whose lower-cased executable path holds a path piece, or else one of whose arguments
+// holds an argument piece (`argumentsHoldAny`); pieces are lower-cased too. A pid without a
+// readable path never matches. Examined: the candidates when given, else every pid of the
+// reader; in that order, less the launchers (`withoutLaunchers`).
 std::vector<std::int32_t> findPids(const std::vector<std::string>& matchingPathSubstrings,
                                    const std::vector<std::string>& argSubstrings,
                                    const std::optional<std::vector<std::int32_t>>& candidatePids);
+
+// One of the process's arguments as it stands, or the script it runs with its links followed
+// (a process run by node), holds one of the pieces; both compared lower-cased. So a package's
+// own path matches whatever prefix npm linked it from.
+bool argumentsHoldAny(std::int32_t pid, const std::vector<std::string>& argumentSubstrings);
+
+// The pids, in their order, less each launcher among them: a process run by node whose own
+// child is among them too. npm's Codex starts its native program as node's child and Gemini CLI
+// starts itself again in a child node; launcher and child are one agent, which the child runs.
+std::vector<std::int32_t> withoutLaunchers(const std::vector<std::int32_t>& pids);
 
 // The process's current folder; none when it cannot be read.
 std::optional<std::string> getCwd(std::int32_t pid);

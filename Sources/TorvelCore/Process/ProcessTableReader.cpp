@@ -1,5 +1,7 @@
 #include "TorvelCore/Process/ProcessTableReader.h"
 
+#include "TorvelCore/Process/ScriptInterpreter.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,7 +16,22 @@ struct OneScanProcessMemo {
     std::optional<std::vector<std::int32_t>> pids;
     std::map<std::int32_t, std::optional<std::string>> paths;
     std::map<std::int32_t, std::optional<std::vector<std::string>>> arguments;
+    std::map<std::int32_t, std::optional<std::int32_t>> parents;
+    std::map<std::int32_t, std::optional<std::string>> scripts;
 };
+
+// One question of the memo: the base's answer for the pid, asked the first time only.
+template <typename Answer, typename Ask>
+std::function<Answer(std::int32_t)> askedOnce(const std::shared_ptr<OneScanProcessMemo>& memo,
+                                              std::map<std::int32_t, Answer> OneScanProcessMemo::*answers, Ask ask) {
+    return [memo, answers, ask](std::int32_t pid) {
+        const std::lock_guard<std::mutex> guard(memo->lock);
+        std::map<std::int32_t, Answer>& known = (*memo).*answers;
+        const auto found = known.find(pid);
+        if (found != known.end()) return found->second;
+        return known.emplace(pid, ask(memo->base, pid)).first->second;
+    };
+}
 
 } // namespace
 
@@ -24,6 +41,17 @@ ProcessTableReader ProcessTableReader::over(ProcessReader reader) {
     table.allPids = [shared] { return shared->allPIDs(); };
     table.executablePath = [shared](std::int32_t pid) { return shared->executablePath(pid); };
     table.arguments = [shared](std::int32_t pid) { return shared->arguments(pid); };
+    table.parentPid = [shared](std::int32_t pid) -> std::optional<std::int32_t> {
+        const std::optional<std::int32_t> parent = shared->parentPID(pid);
+        if (!parent || *parent == 0) return std::nullopt;
+        return parent;
+    };
+    table.scriptPath = [shared](std::int32_t pid) -> std::optional<std::string> {
+        const std::optional<std::string> executable = shared->executablePath(pid);
+        const std::optional<std::vector<std::string>> arguments = executable ? shared->arguments(pid) : std::nullopt;
+        if (!arguments) return std::nullopt;
+        return ScriptInterpreter::resolvedScript(*executable, *arguments, [&] { return shared->workingDirectory(pid); });
+    };
     return table;
 }
 
@@ -38,18 +66,14 @@ ProcessTableReader ProcessTableReader::readingEachProcessOnce() const {
         if (!memo->pids) memo->pids = memo->base.allPids();
         return *memo->pids;
     };
-    once.executablePath = [memo](std::int32_t pid) {
-        const std::lock_guard<std::mutex> guard(memo->lock);
-        const auto known = memo->paths.find(pid);
-        if (known != memo->paths.end()) return known->second;
-        return memo->paths.emplace(pid, memo->base.executablePath(pid)).first->second;
-    };
-    once.arguments = [memo](std::int32_t pid) {
-        const std::lock_guard<std::mutex> guard(memo->lock);
-        const auto known = memo->arguments.find(pid);
-        if (known != memo->arguments.end()) return known->second;
-        return memo->arguments.emplace(pid, memo->base.arguments(pid)).first->second;
-    };
+    once.executablePath = askedOnce(memo, &OneScanProcessMemo::paths,
+                                    [](const ProcessTableReader& base, std::int32_t pid) { return base.executablePath(pid); });
+    once.arguments = askedOnce(memo, &OneScanProcessMemo::arguments,
+                               [](const ProcessTableReader& base, std::int32_t pid) { return base.arguments(pid); });
+    once.parentPid = askedOnce(memo, &OneScanProcessMemo::parents,
+                               [](const ProcessTableReader& base, std::int32_t pid) { return base.parentPid(pid); });
+    once.scriptPath = askedOnce(memo, &OneScanProcessMemo::scripts,
+                                [](const ProcessTableReader& base, std::int32_t pid) { return base.scriptPath(pid); });
     return once;
 }
 

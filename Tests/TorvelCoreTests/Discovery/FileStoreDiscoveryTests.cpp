@@ -1,5 +1,6 @@
 #include "TorvelCore/Discovery/FileStoreDiscovery.h"
 
+#include "Support/NpmLayout.h"
 #include "TorvelCoreTests/Discovery/DiscoveryFixture.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,25 @@ TEST(FileStoreDiscovery, geminiReadsAJSONLinesChatsSessionModelAndMessages) {
     EXPECT_FALSE(found[0].recentMessages[1].isUser);
     EXPECT_EQ(found[0].recentMessages[1].text, "Done.");
     EXPECT_EQ(found[0].pid, 1);
+}
+
+// npm links gemini from nvm's prefix; Gemini CLI then starts itself again in a child node, which
+// runs the session.
+TEST(FileStoreDiscovery, geminiRunThroughAnyNpmPrefixIsOneSessionOfTheChildNode) {
+    DiscoveryFixture fixture;
+    const std::string link = torvel::testing::NpmLayout::installGlobally(fixture.home.file(".nvm/versions/node/v22.3.0"),
+                                                                 "@google/gemini-cli/bundle/gemini.js", "gemini");
+    fixture.processes.add(5, {"/usr/bin/node", {"node", link}, "/work/my app", fixture.ago(100)});
+    fixture.processes.add(6, {"/usr/bin/node", {"/usr/bin/node", "--max-old-space-size=4096", link}, "/work/my app",
+                              fixture.ago(99), 5});
+    fixture.home.write(".gemini/projects.json", R"({"projects":{"/work/my app":"my-app"}})");
+    fixture.write(".gemini/tmp/my-app/chats/session-2027-01-15T08-00-1a2b3c4d.json",
+                  R"({"sessionId":"chat-1","model":"gemini-2.5-flash","messages":[]})", 5);
+    const std::vector<DiscoveredSession> found = FileStoreDiscovery::findActiveGeminiSessions(std::nullopt, fixture.host());
+    ASSERT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"chat-1"}));
+    EXPECT_EQ(found[0].pid, 6);
+    EXPECT_EQ(found[0].cwd, "/work/my app");
+    EXPECT_EQ(found[0].model, "gemini-2.5-flash");
 }
 
 TEST(FileStoreDiscovery, cursorTakesTheNewestTranscriptOfAnyConversationFolder) {

@@ -1,6 +1,7 @@
 #include "Torvel/Codex/CodexDiscovery.h"
 #include "Torvel/Codex/CodexStateReaders.h"
 
+#include "Support/NpmLayout.h"
 #include "Support/SQLiteFixture.h"
 #include "TorvelCoreTests/Discovery/DiscoveryFixture.h"
 
@@ -94,6 +95,21 @@ TEST(CodexDiscovery, aProcessInAFolderTakesItsNewestUserRolloutAndASecondProcess
     EXPECT_EQ(found[0].transcriptPath, newest);
     EXPECT_EQ(found[0].codexOriginator, "codex_cli_rs");
     EXPECT_FALSE(found[0].parentSessionId);
+}
+
+TEST(CodexDiscovery, npmsLauncherAndTheNativeProgramItStartsAreOneSessionOfTheNativeOne) {
+    CodexHome fixture;
+    const std::string prefix = fixture.home.file(".npm-global");
+    const std::string link = testing::NpmLayout::installGlobally(prefix, "@openai/codex/bin/codex.js", "codex");
+    const std::string native = prefix + "/lib/node_modules/@openai/codex/node_modules/@openai/codex-linux-x64/vendor/"
+                                        "x86_64-unknown-linux-musl/bin/codex";
+    fixture.processes.add(10, {"/usr/bin/node", {"node", link}, "/w", fixture.ago(600)});
+    fixture.processes.add(11, {native, {native}, "/w", fixture.ago(600), 10});
+    fixture.rollout("cccccccc-0000-0000-0000-000000000001", metaLine("/w"), 5);
+    const auto found = fixture.find();
+    ASSERT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"cccccccc-0000-0000-0000-000000000001"}));
+    EXPECT_EQ(found[0].pid, 11);
+    EXPECT_EQ(found[0].cwd, "/w");
 }
 
 TEST(CodexDiscovery, horizonsAndTheStartSlackDecideWhichRolloutsCount) {

@@ -1,17 +1,23 @@
 #include "TorvelCore/Claude/ClaudeProjectFolder.h"
+#include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/Digest/MD5.h"
 
 #include "Support/AgentLookalike.h"
+#include "Support/ExecVectors.h"
+#include "Support/NpmLayout.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TestAgents.h"
 #include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +59,57 @@ std::string today() {
     std::snprintf(name, sizeof name, "%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return name;
 }
+
+// A program run in a folder, in a process group of its own that goes with everything it started
+// when the value goes.
+class GroupRun {
+public:
+    GroupRun(const std::string& program, const std::string& folder, const std::map<std::string, std::string>& environment) {
+        const testing::ExecVectors command({program}, environment);
+        pid = ::fork();
+        if (pid != 0) return;
+        ::setpgid(0, 0);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, stream);
+        if (::chdir(folder.c_str()) == 0) ::execve(command.argv()[0], command.argv(), command.envp());
+        ::_exit(127);
+    }
+    ~GroupRun() {
+        if (pid <= 0) return;
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    GroupRun(const GroupRun&) = delete;
+    GroupRun& operator=(const GroupRun&) = delete;
+
+    // The one child the program has started once it has, when its executable is `executable`.
+    std::optional<std::int32_t> child(const std::string& executable) const {
+        const ProcessReader processes;
+        const std::vector<std::int32_t> children = processes.childPids(pid);
+        if (children.size() != 1 || processes.executablePath(children.front()) != executable) return std::nullopt;
+        return children.front();
+    }
+
+    pid_t pid = -1;
+};
+
+// npm's launcher of Codex: its package's script starts the native program beside it as its child.
+constexpr const char* codexLauncher = R"(#!/usr/bin/env node
+const path = require("path");
+const native = path.join(__dirname, "../node_modules/@openai/codex-linux-x64/vendor/x86_64-unknown-linux-musl/bin/codex");
+require("child_process").spawn(native, ["600"], {stdio: "inherit"}).on("exit", (code) => process.exit(code ?? 1));
+)";
+
+// Gemini CLI's bundle starts itself again in a child node with more memory, which runs the session.
+constexpr const char* geminiBundle = R"(#!/usr/bin/env node
+if (process.env.GEMINI_RELAUNCHED) {
+  setInterval(() => {}, 1 << 30);
+} else {
+  require("child_process")
+    .spawn(process.execPath, ["--max-old-space-size=64", process.argv[1]], {stdio: "inherit", env: {...process.env, GEMINI_RELAUNCHED: "1"}})
+    .on("exit", (code) => process.exit(code ?? 1));
+}
+)";
 
 // The built app in a fresh home finds agents that sent no hook, from their processes and files.
 TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDoesNot) {
@@ -121,6 +178,94 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
     EXPECT_NE(log().find("Discovery watcher started on "), std::string::npos);
     EXPECT_EQ(text.find("droid-session-1"), std::string::npos) << "a switched-off agent has no finder";
     EXPECT_NE(text.find(work("codex")), std::string::npos) << "the Codex card carries its folder";
+}
+
+// Codex and Gemini CLI as npm lays them out, each a node launcher with the child that runs the
+// session, running before the app starts and sending no hook: one card each, with its folder.
+TEST(DiscoveryLaunch, codexAndGeminiCLIFromNpmAreOneCardEachWithTheirFolder) {
+    const std::optional<std::string> node = testing::TestAgents::node();
+    if (!node) GTEST_SKIP() << "no node 20 or newer here, nor from scripts/install-test-agents";
+    torvel::testing::TemporaryFolder temporary{"torvel-discovery-npm"};
+    const std::string root = temporary.path();
+    const std::string home = root + "/home";
+    for (const char* sub : {"home", "config/torvel", "runtime"}) std::filesystem::create_directories(root + "/" + sub);
+    std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    write(root + "/config/torvel/es.mirelund.skerrow.json",
+          R"({"onboarding_v11_seen": true, "whats_new_settled_version": "0.1.0", "cli_enabled_codex": true,)"
+          R"( "cli_enabled_gemini": true})");
+
+    const std::string codexPrefix = home + "/.npm-global";
+    const std::string codex = testing::NpmLayout::installGlobally(codexPrefix, "@openai/codex/bin/codex.js", "codex", codexLauncher);
+    const std::string codexNative = codexPrefix + "/lib/node_modules/@openai/codex/node_modules/@openai/codex-linux-x64/"
+                                                  "vendor/x86_64-unknown-linux-musl/bin/codex";
+    std::filesystem::create_directories(std::filesystem::path(codexNative).parent_path());
+    std::filesystem::copy_file("/bin/sleep", codexNative);
+    const std::string gemini = testing::NpmLayout::installGlobally(home + "/.nvm/versions/node/v22.3.0",
+                                                                   "@google/gemini-cli/bundle/gemini.js", "gemini", geminiBundle);
+    const std::string codexFolder = root + "/work/npm_codex.v2 é";
+    const std::string geminiFolder = root + "/work/my gemini_app.é";
+    std::filesystem::create_directories(codexFolder);
+    std::filesystem::create_directories(geminiFolder);
+
+    const std::map<std::string, std::string> agentEnvironment = {
+        {"HOME", home}, {"PATH", std::filesystem::path(*node).parent_path().string() + ":/usr/bin:/bin"}};
+    const GroupRun codexRun(codex, codexFolder, agentEnvironment);
+    const GroupRun geminiRun(gemini, geminiFolder, agentEnvironment);
+    std::optional<std::int32_t> codexChild;
+    std::optional<std::int32_t> geminiChild;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            codexChild = codexRun.child(codexNative);
+            geminiChild = geminiRun.child(*node);
+            return codexChild && geminiChild;
+        },
+        30))
+        << "each launcher starts its child";
+
+    const std::string codexThread = "0199a2b3-c4d5-7e6f-8a9b-0c1d2e3f4a5c";
+    write(home + "/.codex/sessions/" + today() + "/rollout-2027-01-15T08-00-00-" + codexThread + ".jsonl",
+          R"({"type":"session_meta","payload":{"cwd":")" + codexFolder + R"(","originator":"codex_cli_rs","source":"cli"}})" "\n");
+    const std::string geminiSession = "7f3c2a10-5b6e-4d8f-9a1b-2c3d4e5f6a7b";
+    write(home + "/.gemini/projects.json", R"({"projects":{")" + geminiFolder + R"(":"my-gemini-app"}})");
+    write(home + "/.gemini/tmp/my-gemini-app/chats/session-2027-01-15T08-00-7f3c2a10.json",
+          R"({"sessionId":")" + geminiSession + R"(","messages":[{"id":"m1","type":"user","content":"hello gemini"}]})");
+
+    ProgramRun app({TORVEL_APP_BINARY}, appEnvironment(root), root + "/app.log");
+    ASSERT_TRUE(app.started());
+    const std::string saved = home + "/.torvel/sessions.json";
+    const auto records = [&] {
+        const std::optional<JSON> document =
+            JSONReading::parse(asStringView(FileContents::read(saved).value_or(Bytes())));
+        return document && document->is_array() ? *document : JSON::array();
+    };
+    const auto recordsOf = [&](const JSON& all, const std::string& sessionId) {
+        std::vector<JSON> found;
+        for (const JSON& record : all) {
+            if (JSONReading::string(record, "sessionId") == sessionId) found.push_back(record);
+        }
+        return found;
+    };
+    const bool bothFound = waitFor(
+        [&] {
+            const JSON all = records();
+            const std::vector<JSON> geminiCards = recordsOf(all, geminiSession);
+            return !recordsOf(all, codexThread).empty() && !geminiCards.empty() &&
+                   geminiCards.front().value("cliPid", 0) == *geminiChild;
+        },
+        90);
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.ends(20));
+    const JSON all = records();
+    ASSERT_TRUE(bothFound) << all.dump(1);
+    const std::vector<JSON> codexCards = recordsOf(all, codexThread);
+    const std::vector<JSON> geminiCards = recordsOf(all, geminiSession);
+    ASSERT_EQ(codexCards.size(), 1u) << all.dump(1);
+    ASSERT_EQ(geminiCards.size(), 1u) << all.dump(1);
+    EXPECT_EQ(all.size(), 2u) << all.dump(1);
+    EXPECT_EQ(JSONReading::string(codexCards[0], "cwd"), codexFolder);
+    EXPECT_FALSE(codexCards[0].contains("cliPid")) << "a local Codex terminal card keeps no process";
+    EXPECT_EQ(JSONReading::string(geminiCards[0], "cwd"), geminiFolder);
+    EXPECT_EQ(geminiCards[0].value("cliPid", 0), *geminiChild) << "the child node runs the session";
 }
 
 // A Claude Code process that sent no hook, its transcript written just after it started, found by

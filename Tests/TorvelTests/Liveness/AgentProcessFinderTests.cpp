@@ -3,6 +3,7 @@
 #include "Support/AgentLookalike.h"
 #include "Support/EventLoop.h"
 #include "Support/FakeProcessTable.h"
+#include "Support/NpmLayout.h"
 #include "Support/TemporaryFolder.h"
 #include "Torvel/Liveness/Liveness.h"
 #include "TorvelCore/Process/ProcessSearch.h"
@@ -73,6 +74,27 @@ TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
     ASSERT_EQ(answers.size(), std::size(cases));
     for (std::size_t index = 0; index < answers.size(); ++index) EXPECT_EQ(answers[index], cases[index].found) << cases[index].name;
     for (const auto& [pid, count] : reads) EXPECT_EQ(count, 1) << "the folder of " << pid;
+}
+
+// npm's installs: Gemini CLI through nvm's link, relaunched in a child node; Codex through a
+// project's .bin, with the native program its launcher starts. Each is one process in its folder.
+TEST(AgentProcessFinder, anAgentsLauncherAndTheChildRunningItAreOneProcessInTheFolder) {
+    const torvel::testing::TemporaryFolder root("torvel-finder-npm");
+    const std::string gemini = torvel::testing::NpmLayout::installGlobally(
+        root.file("home/.nvm/versions/node/v22.3.0"), "@google/gemini-cli/bundle/gemini.js", "gemini");
+    const std::string project = root.file("work/app");
+    torvel::testing::NpmLayout::installInProject(project, "@openai/codex/bin/codex.js", "codex");
+    const std::string native = project + "/node_modules/@openai/codex-linux-x64/vendor/x86_64-unknown-linux-musl/bin/codex";
+    FakeProcessTable table;
+    table.add(10, {"/usr/bin/node", {"node", gemini}, "/work/g", std::nullopt});
+    table.add(11, {"/usr/bin/node", {"/usr/bin/node", "--max-old-space-size=4096", gemini}, "/work/g", std::nullopt, 10});
+    table.add(20, {"/usr/bin/node", {"node", "node_modules/.bin/codex"}, project, std::nullopt});
+    table.add(21, {native, {native}, project, std::nullopt, 20});
+    ProcessTable::Binding binding(table.reader());
+    const std::map<std::int32_t, std::string> folders = {{10, "/work/g"}, {11, "/work/g"}, {20, project}, {21, project}};
+    const AgentProcessFinder::WorkingDirectory cwdOf = [&](std::int32_t pid) { return folders.at(pid); };
+    EXPECT_EQ(AgentProcessFinder::findPidsForCwds({{"/work/g", "gemini", {}}, {project, "codex", {}}}, cwdOf),
+              (std::vector<std::optional<std::int32_t>>{11, 21}));
 }
 
 TEST(AgentProcessFinder, aCardWithoutAProcessIsGivenItsAgentsRunningProcessFromABackgroundScan) {

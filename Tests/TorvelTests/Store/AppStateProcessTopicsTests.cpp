@@ -4,6 +4,9 @@
 #include "Torvel/Store/Cards/RemoteRemoval.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelTests/Store/AppStateTestStore.h"
+#include "Support/FakeProcessTable.h"
+#include "Support/NpmLayout.h"
+#include "Support/TemporaryFolder.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
@@ -143,6 +146,58 @@ TEST(AppStateProcessLookup, findsCodexByItsStandaloneInstallOrTheNodePackage) {
     EXPECT_EQ(findCodexPids(ProcessIds{100, 105}), (ProcessIds{105}));
     CodexAppServerChildren::remove(100);
     EXPECT_EQ(findCodexPids(ProcessIds{100}), (ProcessIds{100}));
+}
+
+// npm runs `node <prefix>/bin/codex`, a link to the package's script, which starts the native
+// program from the platform package as its child in the same folder.
+TEST(AppStateProcessLookup, findsCodexAsNpmInstallsItAndTakesTheNativeProgramItsLauncherStarts) {
+    testing::HookServerTestEnvironment environment;
+    const testing::TemporaryFolder root("torvel-codex-npm");
+    const std::string script = "@openai/codex/bin/codex.js";
+    const std::string prefix = root.file("home/.npm-global");
+    const std::string globalLink = testing::NpmLayout::installGlobally(prefix, script, "codex");
+    const std::string project = root.file("work/shop_v2.é");
+    testing::NpmLayout::installInProject(project, script, "codex");
+    testing::NpmLayout::installGlobally(root.file("opt"), "codex-notes/index.js", "codex");
+    const std::string vendor = "/vendor/x86_64-unknown-linux-musl/bin/codex";
+    const std::string nested = prefix + "/lib/node_modules/@openai/codex/node_modules/@openai/codex-linux-x64" + vendor;
+    const std::string hoisted = project + "/node_modules/@openai/codex-linux-x64" + vendor;
+    struct Case {
+        const char* name;
+        std::string executable;
+        std::vector<std::string> arguments;
+        std::optional<std::string> cwd;
+        bool isCodex;
+    } cases[] = {
+        {"node through the link in ~/.npm-global/bin", "/usr/bin/node", {"node", globalLink}, "/w", true},
+        {"node through a project's .bin", "/usr/bin/node", {"node", "node_modules/.bin/codex", "resume"}, project, true},
+        {"the native program of a global install", nested, {nested}, "/w", true},
+        {"the native program of a project's install", hoisted, {hoisted}, project, true},
+        {"node through a link named codex to another package", "/usr/bin/node", {"node", root.file("opt/bin/codex")}, "/w", false},
+        {"a codex outside the package", "/opt/vendor/x86_64-unknown-linux-musl/bin/codex", {"codex"}, "/w", false},
+        {"a helper beside the native program", nested + "-helper", {"codex-helper"}, "/w", false},
+    };
+    testing::FakeProcessTable processes;
+    ProcessIds expected;
+    for (std::int32_t index = 0; index < static_cast<std::int32_t>(std::size(cases)); ++index) {
+        processes.add(100 + index, {cases[index].executable, cases[index].arguments, cases[index].cwd, std::nullopt});
+        if (cases[index].isCodex) expected.push_back(100 + index);
+    }
+    // The launcher with its native child, and the same started by the app as its own app-server.
+    processes.add(200, {"/usr/bin/node", {"node", globalLink}, "/w/a", std::nullopt});
+    processes.add(201, {nested, {nested}, "/w/a", std::nullopt, 200});
+    processes.add(300, {"/usr/bin/node", {"node", globalLink, "app-server"}, "/tmp", std::nullopt});
+    processes.add(301, {nested, {nested, "app-server"}, "/tmp", std::nullopt, 300});
+    const ProcessTable::Binding binding(processes.reader());
+    for (std::int32_t index = 0; index < static_cast<std::int32_t>(std::size(cases)); ++index) {
+        EXPECT_EQ(findCodexPids(ProcessIds{100 + index}).size(), cases[index].isCodex ? 1u : 0u) << cases[index].name;
+    }
+    EXPECT_EQ(findCodexPids(expected), expected);
+
+    EXPECT_EQ(findCodexPids(ProcessIds{200, 201}), (ProcessIds{201})) << "launcher and child are one Codex";
+    CodexAppServerChildren::insert(300);
+    EXPECT_TRUE(findCodexPids(ProcessIds{300, 301}).empty()) << "the app's own app-server and the program it runs";
+    CodexAppServerChildren::remove(300);
 }
 
 TEST(AppStateProcessLookup, anEmptyCandidateListReadsNothing) {
