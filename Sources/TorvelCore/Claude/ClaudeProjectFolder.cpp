@@ -10,34 +10,6 @@ namespace torvel::ClaudeProjectFolder {
 
 namespace {
 
-bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool isASCIILetterOrDigit(char32_t unit) {
-    return (unit >= U'0' && unit <= U'9') || (unit >= U'A' && unit <= U'Z') || (unit >= U'a' && unit <= U'z');
-}
-
-// The path's UTF-16 code units, as the JavaScript string Claude Code reads the path into.
-std::u16string utf16Units(std::string_view path) {
-    std::u16string units;
-    units.reserve(path.size());
-    if (isASCII(path)) {
-        units.assign(path.begin(), path.end());
-        return units;
-    }
-    for (const char32_t scalar : Text::scalars(path)) {
-        if (scalar < 0x10000) {
-            units.push_back(static_cast<char16_t>(scalar));
-        } else {
-            const char32_t offset = scalar - 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-        }
-    }
-    return units;
-}
-
 // `h = 31 * h + unit` wrapping as a signed 32-bit integer; its magnitude is taken in 64 bits, so
 // the most negative value keeps its size, as Claude Code's JavaScript numbers do.
 std::string hashInBase36(const std::u16string& units) {
@@ -66,10 +38,11 @@ std::vector<std::string> safeAndOnce(std::vector<std::string> candidates) {
 } // namespace
 
 std::string currentName(std::string_view workingFolder) {
-    const std::u16string units = utf16Units(workingFolder);
+    // The path's UTF-16 code units, as the JavaScript string Claude Code reads the path into.
+    const std::u16string units = Text::utf16Units(workingFolder);
     std::string name;
     name.reserve(units.size());
-    for (const char16_t unit : units) name += isASCIILetterOrDigit(unit) ? static_cast<char>(unit) : '-';
+    for (const char16_t unit : units) name += Text::isASCIIAlphanumeric(unit) ? static_cast<char>(unit) : '-';
     if (name.size() <= longestName) return name;
     name.resize(longestName);
     return name + "-" + hashInBase36(units);
@@ -77,7 +50,7 @@ std::string currentName(std::string_view workingFolder) {
 
 std::string olderName(std::string_view workingFolder) {
     std::string name;
-    if (isASCII(workingFolder)) {
+    if (Text::isASCII(workingFolder)) {
         // Each byte of ASCII text is a scalar of its own: most folders are changed in place.
         name.assign(workingFolder);
         std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '/'; }, '-');

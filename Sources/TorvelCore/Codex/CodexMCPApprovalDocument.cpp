@@ -26,11 +26,9 @@ KeyPath appending(KeyPath path, std::initializer_list<std::string> segments) {
     return path;
 }
 
-bool isASCIIAlphanumeric(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
 bool isBareKey(std::string_view text) {
     return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return isASCIIAlphanumeric(c) || c == '_' || c == '-'; });
+           std::all_of(text.begin(), text.end(), [](char c) { return Text::isASCIIAlphanumeric(c) || c == '_' || c == '-'; });
 }
 
 std::string renderedSegment(const std::string& segment) {
@@ -47,8 +45,7 @@ std::string renderedSegment(const std::string& segment) {
 std::string sanitised(std::string_view name) {
     std::string out;
     for (char32_t scalar : Text::scalars(name)) {
-        out += scalar < 0x80 && (isASCIIAlphanumeric(static_cast<char>(scalar)) || scalar == U'_') ? static_cast<char>(scalar)
-                                                                                                    : '_';
+        out += Text::isASCIIAlphanumeric(scalar) || scalar == U'_' ? static_cast<char>(scalar) : '_';
     }
     return out;
 }
@@ -206,7 +203,7 @@ std::optional<Value> CodexMCPApprovalDocument::value(std::string_view raw) {
 }
 
 bool CodexMCPApprovalDocument::identifier(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return isASCIIAlphanumeric(c) || c == '_'; });
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return Text::isASCIIAlphanumeric(c) || c == '_'; });
 }
 
 std::optional<CodexMCPApprovalDocument> CodexMCPApprovalDocument::parse(std::string_view text) {

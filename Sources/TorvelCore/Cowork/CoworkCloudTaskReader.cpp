@@ -38,8 +38,6 @@ std::optional<std::string> trimmedModel(std::string_view text) {
     return Text::graphemePrefix(trimmed, modelMaxCharacters);
 }
 
-bool isASCIIAlphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // A key of one or two elements, or whose third element is true, names the whole list.
 bool isListQuery(const V8Value& entry) {
     const V8Value* key = entry.member("queryKey");
@@ -63,7 +61,7 @@ std::optional<std::string> normalisedId(std::string_view id) {
     }
     std::string_view tested = rest;
     if (tested.starts_with("staging_")) tested.remove_prefix(8);
-    if (tested.empty() || tested.size() > idRestMaxCharacters || !std::all_of(tested.begin(), tested.end(), isASCIIAlphanumeric)) {
+    if (tested.empty() || tested.size() > idRestMaxCharacters || !std::all_of(tested.begin(), tested.end(), Text::isASCIIAlphanumeric)) {
         return std::nullopt;
     }
     return "cse_" + std::string(rest);

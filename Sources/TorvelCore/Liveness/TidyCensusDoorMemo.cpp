@@ -1,19 +1,12 @@
 #include "TorvelCore/Liveness/TidyCensusDoorMemo.h"
 
 #include "TorvelCore/Claude/ClaudeProjectFolder.h"
+#include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace torvel {
-
-namespace {
-
-bool isAsciiAlphanumeric(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-} // namespace
 
 std::optional<std::string> TidyCensusDoorMemo::resolvedPath(const std::string& profile, const std::string& uuid,
                                                             const std::optional<std::string>& cwd,
@@ -52,8 +45,7 @@ namespace TidyNames {
 bool isTidyTranscriptName(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return isAsciiAlphanumeric(byte) || c == '-' || c == '_';
+        return Text::isASCIIAlphanumeric(c) || c == '-' || c == '_';
     });
 }
 

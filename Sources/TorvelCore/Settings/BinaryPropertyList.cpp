@@ -3,7 +3,6 @@
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Support/Time.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <variant>
@@ -58,20 +57,6 @@ void appendReal(Bytes& out, std::uint8_t marker, double value) {
     appendBigEndian(out, std::bit_cast<std::uint64_t>(value), 8);
 }
 
-std::u16string utf16(std::string_view text) {
-    std::u16string units;
-    for (char32_t scalar : Text::scalars(text)) {
-        if (scalar >= 0x10000) {
-            scalar -= 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (scalar >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (scalar & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(scalar));
-        }
-    }
-    return units;
-}
-
 // The objects in the order they are written: each container first, then what it holds. A
 // dictionary's keys are objects of their own, so they get a node each.
 struct Node {
@@ -102,13 +87,12 @@ std::size_t flatten(const Value& value, std::vector<Node>& nodes) {
 }
 
 void appendString(Bytes& out, const std::string& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
+    if (Text::isASCII(text)) {
         appendMarker(out, 0x50, text.size());
         out.insert(out.end(), text.begin(), text.end());
         return;
     }
-    const std::u16string units = utf16(text);
+    const std::u16string units = Text::utf16Units(text);
     appendMarker(out, 0x60, units.size());
     for (char16_t unit : units) appendBigEndian(out, unit, 2);
 }

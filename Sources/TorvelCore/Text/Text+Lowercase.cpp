@@ -3,8 +3,6 @@
 #include "TorvelCore/Text/TextDecoding.h"
 #include "TorvelCore/Text/TextTables.h"
 
-#include <algorithm>
-
 namespace torvel::Text {
 
 namespace {
@@ -27,7 +25,7 @@ bool casedBeside(const std::u32string& scalars, std::size_t at, bool after) {
 } // namespace
 
 std::string lowercased(std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (isASCII(text)) {
         std::string out(text);
         for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         return out;

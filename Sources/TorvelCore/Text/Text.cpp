@@ -49,6 +49,29 @@ std::string utf8(std::u32string_view text) {
     return out;
 }
 
+std::u16string utf16Units(std::string_view utf8Text) {
+    std::u16string units;
+    units.reserve(utf8Text.size());
+    for (std::size_t i = 0; i < utf8Text.size();) {
+        const char32_t c = decodeAt(utf8Text, i);
+        if (c < 0x10000) {
+            units.push_back(static_cast<char16_t>(c));
+        } else {
+            const char32_t offset = c - 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        }
+    }
+    return units;
+}
+
+bool isASCII(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 std::size_t unicodeScalarCount(std::string_view utf8Text) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < utf8Text.size(); ++count) decodeAt(utf8Text, i);

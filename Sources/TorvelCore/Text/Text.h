@@ -15,6 +15,11 @@ std::u32string scalars(std::string_view utf8);
 std::string utf8(std::u32string_view scalars);
 std::size_t unicodeScalarCount(std::string_view utf8);
 bool isValidUTF8(std::string_view bytes);
+// The UTF-16 code units of the text, as a JavaScript or Java string holds it: a scalar above
+// U+FFFF is a surrogate pair.
+std::u16string utf16Units(std::string_view utf8);
+// Every byte below 0x80: each byte is a scalar of its own.
+bool isASCII(std::string_view text);
 
 // Character classes of the platform's character sets.
 bool isWhitespace(char32_t c);            // white space, not line breaks (Zs and tab)
@@ -23,6 +28,9 @@ bool isWhitespaceOrNewline(char32_t c);
 bool isLetter(char32_t c);                // general categories L*: letters of any script
 bool isNumeric(char32_t c);               // any Unicode numeric type: digits of any script, fractions, ...
 bool isControl(char32_t c);               // general categories Cc and Cf: C0/C1 controls, joiners, direction marks
+inline bool isASCIIAlphanumeric(char32_t c) {  // 0-9, A-Z and a-z only
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
 
 // Trimming at both ends.
 std::string trimmed(std::string_view text);            // white space and line breaks
