@@ -37,7 +37,7 @@ std::vector<std::string> safeAndOnce(std::vector<std::string> candidates) {
 
 } // namespace
 
-std::string currentName(std::string_view workingFolder) {
+std::string claudeProjectDirEncoded(std::string_view workingFolder) {
     // The path's UTF-16 code units, as the JavaScript string Claude Code reads the path into.
     const std::u16string units = Text::utf16Units(workingFolder);
     std::string name;
@@ -66,11 +66,11 @@ std::string olderName(std::string_view workingFolder) {
 }
 
 std::vector<std::string> names(std::string_view workingFolder) {
-    return safeAndOnce({currentName(workingFolder), olderName(workingFolder)});
+    return safeAndOnce({claudeProjectDirEncoded(workingFolder), olderName(workingFolder)});
 }
 
 std::vector<std::string> namesWithoutLeadingDash(std::string_view workingFolder) {
-    std::vector<std::string> both{currentName(workingFolder), olderName(workingFolder)};
+    std::vector<std::string> both{claudeProjectDirEncoded(workingFolder), olderName(workingFolder)};
     for (std::string& name : both) {
         if (name.starts_with('-')) name.erase(0, 1);
     }

@@ -17,7 +17,7 @@ namespace torvel::ClaudeProjectFolder {
 inline constexpr std::size_t longestName = 200;
 
 // The name Claude Code gives the folder today.
-std::string currentName(std::string_view workingFolder);
+std::string claudeProjectDirEncoded(std::string_view workingFolder);
 // The name older Claude Code releases gave it. Never "." or "..": a relative folder that would
 // give one gets dashes instead.
 std::string olderName(std::string_view workingFolder);

@@ -16,7 +16,7 @@
 namespace torvel::ClaudeDiscovery {
 
 std::map<std::int32_t, std::vector<std::string>>
-unsharedProjectFolders(const std::map<std::int32_t, std::vector<std::string>>& projectFolders) {
+unambiguousDiscoveryPids(const std::map<std::int32_t, std::vector<std::string>>& projectFolders) {
     std::map<std::string, int> counts;
     for (const auto& [pid, folders] : projectFolders) {
         for (const std::string& folder : folders) ++counts[folder];
@@ -63,7 +63,7 @@ std::vector<DiscoveredSession> findActiveClaudeSessions(const std::vector<std::i
         workingDirectories[pid] = *cwd;
         projectFolders[pid] = ClaudeProjectFolder::names(*cwd);
     }
-    const std::map<std::int32_t, std::vector<std::string>> unshared = unsharedProjectFolders(projectFolders);
+    const std::map<std::int32_t, std::vector<std::string>> unshared = unambiguousDiscoveryPids(projectFolders);
     const TimePoint now = host.clock();
     std::set<std::string> seenSessionIds;
     std::vector<DiscoveredSession> found;

@@ -20,11 +20,11 @@ inline constexpr std::uint64_t entrypointTailBytes = 65'536;
 std::vector<DiscoveredSession> findActiveClaudeSessions(const std::vector<std::int32_t>& claudePids,
                                                         const std::string& projectsFolder, const DiscoveryHost& host);
 
-// Each pid's project folders (the names to look under, in order, each once) that no other pid's
-// folders hold: two Claude Code processes that may write into one folder cannot be told apart by
-// their transcripts, so neither takes it. A pid left with no folder is left out.
+// The pids that some project folder ties to them alone, each with those folders (the names to
+// look under, in order, each once): two Claude Code processes that may write into one folder
+// cannot be told apart by their transcripts, so neither takes it. A pid left with no folder is left out.
 std::map<std::int32_t, std::vector<std::string>>
-unsharedProjectFolders(const std::map<std::int32_t, std::vector<std::string>>& projectFolders);
+unambiguousDiscoveryPids(const std::map<std::int32_t, std::vector<std::string>>& projectFolders);
 
 std::optional<std::string> readEntrypointFromTranscript(const std::string& path);
 // The last `readSize` bytes as UTF-8, a cut first line dropped; none when they are not UTF-8.

@@ -25,7 +25,7 @@ TEST(ClaudeProjectFolderWithClaudeCode, namesTheFolderClaudeCodeWritesItsTranscr
     for (int n = 0; n < 12; ++n) deep += "/segment_" + std::to_string(n) + std::string(12, 'x');
     const std::vector<std::string> folders = {home.file("my_app"), home.file("v1.2"), home.file("caf\xC3\xA9"),
                                               home.file("two words"), home.file("party \xF0\x9F\x8E\x89"), deep};
-    ASSERT_GT(ClaudeProjectFolder::currentName(deep).size(), ClaudeProjectFolder::longestName);
+    ASSERT_GT(ClaudeProjectFolder::claudeProjectDirEncoded(deep).size(), ClaudeProjectFolder::longestName);
 
     std::vector<std::future<CommandResult>> runs;
     for (const std::string& folder : folders) {
@@ -44,7 +44,7 @@ TEST(ClaudeProjectFolderWithClaudeCode, namesTheFolderClaudeCodeWritesItsTranscr
     }
 
     std::set<std::string> named;
-    for (const std::string& folder : folders) named.insert(ClaudeProjectFolder::currentName(folder));
+    for (const std::string& folder : folders) named.insert(ClaudeProjectFolder::claudeProjectDirEncoded(folder));
     std::set<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(home.file(".claude/projects"))) {
         const bool holdsATranscript = std::any_of(

@@ -52,10 +52,10 @@ TEST(ClaudeProjectFolder, namesTheFolderAsClaudeCodeDoesAndAsOlderReleasesDid) {
         {twoHundred + "r", dashed(twoHundred) + "-o7j03j", dashed(twoHundred) + "r"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ClaudeProjectFolder::currentName(c.path), c.current) << c.path;
+        EXPECT_EQ(ClaudeProjectFolder::claudeProjectDirEncoded(c.path), c.current) << c.path;
         EXPECT_EQ(ClaudeProjectFolder::olderName(c.path), c.older) << c.path;
     }
-    EXPECT_EQ(ClaudeProjectFolder::currentName(segments).size(), 207u);
+    EXPECT_EQ(ClaudeProjectFolder::claudeProjectDirEncoded(segments).size(), 207u);
 }
 
 TEST(ClaudeProjectFolder, looksUnderTheCurrentNameFirstAndUnderEachNameOnce) {

@@ -127,14 +127,17 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
     const auto work = [&](const std::string& agent) { return std::filesystem::canonical(root + "/work/" + agent).string(); };
 
     const std::string claudeSession = "0a6c7a52-5f0e-4d1b-9f49-1b2f6f0c1a01";
-    write(home + "/.claude/projects/" + ClaudeProjectFolder::currentName(work("claude")) + "/" + claudeSession + ".jsonl",
+    write(home + "/.claude/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(work("claude")) + "/" + claudeSession +
+              ".jsonl",
           R"({"type":"user","message":{"role":"user","content":"hello claude"}})" "\n");
     const std::string codexThread = "0199a2b3-c4d5-7e6f-8a9b-0c1d2e3f4a5b";
     write(home + "/.codex/sessions/" + today() + "/rollout-2027-01-15T08-00-00-" + codexThread + ".jsonl",
           R"({"type":"session_meta","payload":{"cwd":")" + work("codex") + R"(","originator":"codex_cli_rs","source":"cli"}})" "\n");
-    write(home + "/.qoder/projects/" + ClaudeProjectFolder::currentName(work("qoder")) + "/qoder-session-1.jsonl", "{}\n");
+    write(home + "/.qoder/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(work("qoder")) + "/qoder-session-1.jsonl",
+          "{}\n");
     write(home + "/.kimi/sessions/" + MD5::md5Hash(work("kimi")) + "/kimi-session-1/wire.jsonl", "{}\n");
-    write(home + "/.factory/sessions/" + ClaudeProjectFolder::currentName(work("droid")) + "/droid-session-1.jsonl", "{}\n");
+    write(home + "/.factory/sessions/" + ClaudeProjectFolder::claudeProjectDirEncoded(work("droid")) + "/droid-session-1.jsonl",
+          "{}\n");
 
     const AgentLookalike claude(home + "/.local/share/claude/versions/2.1.0", work("claude"));
     const AgentLookalike codex(home + "/.codex/packages/standalone/releases/0.60.0/bin/codex", work("codex"));
@@ -167,7 +170,8 @@ TEST(DiscoveryLaunch, agentsRunningWithoutHooksBecomeCardsAndASwitchedOffAgentDo
 
     // A session started while the app runs comes through the folder watch, not the launch scan.
     const AgentLookalike later(home + "/.qoder/bin/qodercli/later/qodercli", work("later"));
-    write(home + "/.qoder/projects/" + ClaudeProjectFolder::currentName(work("later")) + "/qoder-session-later.jsonl", "{}\n");
+    write(home + "/.qoder/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(work("later")) + "/qoder-session-later.jsonl",
+          "{}\n");
     const bool laterFound =
         allFound && waitFor([&] { return savedText().find("qoder-session-later") != std::string::npos; }, 60);
     app.signal(SIGTERM);
@@ -282,7 +286,8 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundWithItsProcessByEveryLaunch) {
     const std::string folder = std::filesystem::canonical(root + "/work/shop").string();
     const std::string session = "5d1e0c3b-8a4f-4c2e-b7d9-3f6a1e2c9b70";
     const std::string executable = home + "/.local/share/claude/versions/2.1.0";
-    const std::string transcript = home + "/.claude/projects/" + ClaudeProjectFolder::currentName(folder) + "/" + session + ".jsonl";
+    const std::string transcript =
+        home + "/.claude/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(folder) + "/" + session + ".jsonl";
     std::unique_ptr<AgentLookalike> claude;
     const auto startClaude = [&] {
         claude.reset();
@@ -359,7 +364,7 @@ TEST(DiscoveryLaunch, aRunningClaudeCodeIsFoundInFoldersNamedAsUsersNameThem) {
         std::filesystem::create_directories(root + "/work/" + launch.folderName);
         launch.folder = std::filesystem::canonical(root + "/work/" + launch.folderName).string();
         const std::string projectFolder = launch.olderRelease ? ClaudeProjectFolder::olderName(launch.folder)
-                                                              : ClaudeProjectFolder::currentName(launch.folder);
+                                                              : ClaudeProjectFolder::claudeProjectDirEncoded(launch.folder);
         launch.claude = std::make_unique<AgentLookalike>(home + "/.local/share/claude/versions/2.1.358", launch.folder);
         launch.transcript = home + "/.claude/projects/" + projectFolder + "/" + session + ".jsonl";
         const JSON cwd = launch.folder;

@@ -45,7 +45,7 @@ TEST(ProviderTitles, readsTheTitleFromWhereTheCardPointsAfterEachChange) {
     const testing::TemporaryFolder folder("torvel-provider-titles");
     const auto transcript = [&](const std::string& profile, const std::string& cwd, const std::string& id,
                                 const std::string& title) {
-        folder.write(profile + "/projects/" + ClaudeProjectFolder::currentName(cwd) + "/" + id + ".jsonl",
+        folder.write(profile + "/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(cwd) + "/" + id + ".jsonl",
                      customTitleLine(title));
     };
     transcript("a", "/srv/app", "c1", "A app");
@@ -101,7 +101,7 @@ TEST(ProviderTitles, readsTheTitleFromTheHooksTranscriptOrEitherFolderName) {
     const testing::TemporaryFolder folder("torvel-provider-title-names");
     settings.defaults->set(folder.file("claude"), std::string(ClaudeConfigPaths::preferenceKey));
     const std::string cwd = "/srv/fern_and_moss";
-    const std::string current = "claude/projects/" + ClaudeProjectFolder::currentName(cwd) + "/";
+    const std::string current = "claude/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(cwd) + "/";
     const std::string older = "claude/projects/" + ClaudeProjectFolder::olderName(cwd) + "/";
     folder.write(current + "today.jsonl", customTitleLine("Today's name"));
     folder.write(older + "before.jsonl", customTitleLine("Older name"));

@@ -44,7 +44,7 @@ TEST(RestoreWithBridge, cardsNamesAndTitlesComeBackAfterARestart) {
     const std::string cwd = environment.file("project");
     std::filesystem::create_directories(cwd);
     // Claude Code's transcript of the session, with the title the user gave it there.
-    const std::string encoded = ClaudeProjectFolder::currentName(cwd);
+    const std::string encoded = ClaudeProjectFolder::claudeProjectDirEncoded(cwd);
     std::filesystem::create_directories(claudeConfig + "/projects/" + encoded);
     std::ofstream(claudeConfig + "/projects/" + encoded + "/busy.jsonl")
         << R"({"type":"ai-title","aiTitle":"Generated"})" "\n"
@@ -102,7 +102,7 @@ TEST(ClaudeTitlesWithBridge, aCardInAFolderWithAnUnderscoreShowsItsCustomTitle) 
     environment.settings->set(claudeConfig, "claude_config_dir");
     const std::string cwd = environment.file("fern_and_moss");
     std::filesystem::create_directories(cwd);
-    writeTitle(claudeConfig + "/projects/" + ClaudeProjectFolder::currentName(cwd) + "/named.jsonl", "Fern notes");
+    writeTitle(claudeConfig + "/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(cwd) + "/named.jsonl", "Fern notes");
     const std::string given = environment.file("elsewhere/pathed.jsonl");
     writeTitle(given, "Moss survey");
 

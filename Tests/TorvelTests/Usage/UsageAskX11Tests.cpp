@@ -120,7 +120,7 @@ protected:
     // The ask's child would look like the user's own Claude Code to discovery: it gets a fresh
     // transcript in its working folder's projects folder, which also makes discovery look again.
     void temptDiscoveryWithATranscriptFor(const std::string& workingFolder) const {
-        const std::string projects = home() + "/.claude/projects/" + ClaudeProjectFolder::currentName(workingFolder);
+        const std::string projects = home() + "/.claude/projects/" + ClaudeProjectFolder::claudeProjectDirEncoded(workingFolder);
         std::filesystem::create_directories(projects);
         std::ofstream(projects + "/ghost.jsonl")
             << R"({"type":"user","sessionId":"ghost","cwd":")" << workingFolder << R"(","timestamp":")"
