@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +72,7 @@ private:
         std::string bytes;
         std::size_t headEnd = std::string::npos;
         std::size_t bodyLength = 0;
+        bool chunked = false;
         char buffer[65536];
         while (true) {
             pollfd readable{connection, POLLIN, 0};
@@ -81,11 +83,38 @@ private:
             if (headEnd == std::string::npos) {
                 headEnd = bytes.find("\r\n\r\n");
                 if (headEnd == std::string::npos) continue;
+                chunked = isChunked(bytes.substr(0, headEnd));
                 bodyLength = contentLength(bytes.substr(0, headEnd));
+            }
+            if (chunked) {
+                if (std::optional<std::string> body = dechunked(bytes.substr(headEnd + 4))) {
+                    return Request{bytes.substr(0, headEnd), std::move(*body)};
+                }
+                continue;
             }
             if (bytes.size() >= headEnd + 4 + bodyLength) break;
         }
         return Request{bytes.substr(0, headEnd), bytes.substr(headEnd + 4, bodyLength)};
+    }
+
+    static bool isChunked(std::string headers) {
+        for (char& c : headers) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return headers.find("\r\ntransfer-encoding: chunked") != std::string::npos;
+    }
+
+    // A chunked body once its last chunk is in, else nothing yet.
+    static std::optional<std::string> dechunked(const std::string& bytes) {
+        std::string body;
+        std::size_t at = 0;
+        while (true) {
+            const std::size_t lineEnd = bytes.find("\r\n", at);
+            if (lineEnd == std::string::npos) return std::nullopt;
+            const std::size_t size = std::stoul(bytes.substr(at, lineEnd - at), nullptr, 16);
+            if (size == 0) return body;
+            if (bytes.size() < lineEnd + 2 + size + 2) return std::nullopt;
+            body.append(bytes, lineEnd + 2, size);
+            at = lineEnd + 2 + size + 2;
+        }
     }
 
     static std::size_t contentLength(const std::string& headers) {

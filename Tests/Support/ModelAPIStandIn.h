@@ -1,0 +1,240 @@
+#pragma once
+
+#include "Support/LoopbackHTTPServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvel::testing {
+
+// A loopback stand-in of the model APIs the agents talk to, in the three forms they speak:
+// Anthropic's messages ("POST …/v1/messages"), OpenAI's chat completions ("POST …/chat/completions")
+// and OpenAI's responses ("POST …/responses"), streamed where the request asks for a stream, and a
+// model list ("GET …/models"). Every turn ends with `reply`. With a tool call set, a request that
+// offers that tool and does not already carry the tool's result gets the call instead, so the agent
+// runs the tool (or asks to) and comes back with its result for the reply; requests that offer no
+// such tool (titles, summaries) get the reply. Point the agent's base URL at `baseURL()` (with
+// "/v1" where it wants it); any API key will do.
+class ModelAPIStandIn {
+public:
+    struct ToolCall {
+        std::string name;        // as the agent offers it in the request's tools
+        nlohmann::json arguments = nlohmann::json::object();
+    };
+
+    explicit ModelAPIStandIn(std::string reply = "Done.", std::optional<ToolCall> toolCall = std::nullopt)
+        : reply(std::move(reply)), toolCall(std::move(toolCall)) {}
+
+    bool listening() const { return server.listening(); }
+    std::string baseURL() const { return server.baseURL(); }
+    int repliesServed() const { return served; }
+    int toolCallsServed() const { return callsServed; }
+    // The JSON bodies of the generations asked for so far, in order.
+    std::vector<nlohmann::json> requests() const {
+        std::lock_guard lock(mutex);
+        return bodies;
+    }
+
+private:
+    using Server = LoopbackHTTPServer;
+    using JSON = nlohmann::json;
+    enum class Wire { anthropic, chat, responses };
+
+    Server::Response answer(const Server::Request& request) {
+        const std::string line = request.head.substr(0, request.head.find("\r\n"));
+        const std::string path = line.substr(line.find(' ') + 1, line.rfind(' ') - line.find(' ') - 1);
+        const std::string route = path.substr(0, path.find('?'));
+        if (line.starts_with("GET ") && route.ends_with("/models")) return modelList();
+        if (!line.starts_with("POST ")) return Server::notFound();
+        std::optional<Wire> wire;
+        if (route.ends_with("/v1/messages")) wire = Wire::anthropic;
+        else if (route.ends_with("/chat/completions")) wire = Wire::chat;
+        else if (route.ends_with("/responses")) wire = Wire::responses;
+        if (!wire) return Server::notFound();
+        JSON body = JSON::parse(request.body, nullptr, false);
+        if (!body.is_object()) return {"400 Bad Request", "application/json", R"({"error":{"message":"not JSON"}})"};
+        {
+            std::lock_guard lock(mutex);
+            bodies.push_back(body);
+        }
+        const std::string model = body.value("model", std::string("model"));
+        const bool stream = body.value("stream", false);
+        const bool call = toolCall && offersTool(body, *wire) && !carriesToolResult(body, *wire);
+        if (call) ++callsServed; else ++served;
+        switch (*wire) {
+        case Wire::anthropic: return anthropic(model, stream, call);
+        case Wire::chat: return chat(model, stream, call);
+        case Wire::responses: return responses(model, stream, call);
+        }
+        return Server::notFound();
+    }
+
+    bool offersTool(const JSON& body, Wire wire) const {
+        const JSON tools = body.value("tools", JSON::array());
+        for (const JSON& tool : tools) {
+            if (!tool.is_object()) continue;
+            std::string name = tool.value("name", std::string());
+            if (wire == Wire::chat && tool.contains("function") && tool["function"].is_object()) {
+                name = tool["function"].value("name", std::string());
+            }
+            if (name == toolCall->name) return true;
+        }
+        return false;
+    }
+
+    static bool carriesToolResult(const JSON& body, Wire wire) {
+        const JSON items = body.value(wire == Wire::responses ? "input" : "messages", JSON::array());
+        if (!items.is_array()) return false;
+        for (const JSON& item : items) {
+            if (!item.is_object()) continue;
+            if (wire == Wire::responses && item.value("type", std::string()) == "function_call_output") return true;
+            if (wire == Wire::chat && item.value("role", std::string()) == "tool") return true;
+            if (wire == Wire::anthropic && item.contains("content") && item["content"].is_array()) {
+                for (const JSON& block : item["content"]) {
+                    if (block.is_object() && block.value("type", std::string()) == "tool_result") return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static std::string sse(const JSON& data, const char* event = nullptr) {
+        return (event ? std::string("event: ") + event + "\n" : std::string()) + "data: " + data.dump() + "\n\n";
+    }
+
+    static JSON usage(Wire wire) {
+        if (wire == Wire::anthropic) return {{"input_tokens", 3}, {"output_tokens", 2}};
+        if (wire == Wire::chat) return {{"prompt_tokens", 3}, {"completion_tokens", 2}, {"total_tokens", 5}};
+        return {{"input_tokens", 3}, {"output_tokens", 2}, {"total_tokens", 5}};
+    }
+
+    Server::Response modelList() const {
+        return {"200 OK", "application/json",
+                JSON{{"object", "list"}, {"data", JSON::array({{{"id", "model"}, {"object", "model"}, {"owned_by", "test"}}})}}.dump()};
+    }
+
+    Server::Response anthropic(const std::string& model, bool stream, bool call) const {
+        const JSON block = call ? JSON{{"type", "tool_use"}, {"id", "toolu_1"}, {"name", toolCall->name}, {"input", toolCall->arguments}}
+                                : JSON{{"type", "text"}, {"text", reply}};
+        const std::string stop = call ? "tool_use" : "end_turn";
+        JSON message = {{"id", "msg_1"}, {"type", "message"}, {"role", "assistant"}, {"model", model},
+                        {"stop_sequence", nullptr}, {"usage", usage(Wire::anthropic)}};
+        if (!stream) {
+            message["content"] = JSON::array({block});
+            message["stop_reason"] = stop;
+            return {"200 OK", "application/json", message.dump()};
+        }
+        message["content"] = JSON::array();
+        message["stop_reason"] = nullptr;
+        JSON opening = block;
+        JSON delta;
+        if (call) {
+            opening["input"] = JSON::object();
+            delta = {{"type", "input_json_delta"}, {"partial_json", toolCall->arguments.dump()}};
+        } else {
+            opening["text"] = "";
+            delta = {{"type", "text_delta"}, {"text", reply}};
+        }
+        return {"200 OK", "text/event-stream",
+                sse({{"type", "message_start"}, {"message", message}}, "message_start") +
+                    sse({{"type", "content_block_start"}, {"index", 0}, {"content_block", opening}}, "content_block_start") +
+                    sse({{"type", "content_block_delta"}, {"index", 0}, {"delta", delta}}, "content_block_delta") +
+                    sse({{"type", "content_block_stop"}, {"index", 0}}, "content_block_stop") +
+                    sse({{"type", "message_delta"}, {"delta", {{"stop_reason", stop}, {"stop_sequence", nullptr}}},
+                         {"usage", {{"output_tokens", 2}}}},
+                        "message_delta") +
+                    sse({{"type", "message_stop"}}, "message_stop")};
+    }
+
+    Server::Response chat(const std::string& model, bool stream, bool call) const {
+        const JSON calls = call ? JSON::array({{{"index", 0}, {"id", "call_1"}, {"type", "function"},
+                                                {"function", {{"name", toolCall->name}, {"arguments", toolCall->arguments.dump()}}}}})
+                                : JSON();
+        const std::string finish = call ? "tool_calls" : "stop";
+        const JSON base = {{"id", "chatcmpl-1"}, {"created", 1767225600}, {"model", model}};
+        if (!stream) {
+            JSON message = {{"role", "assistant"}, {"content", call ? JSON() : JSON(reply)}};
+            if (call) message["tool_calls"] = calls;
+            JSON body = base;
+            body["object"] = "chat.completion";
+            body["choices"] = JSON::array({{{"index", 0}, {"message", message}, {"finish_reason", finish}}});
+            body["usage"] = usage(Wire::chat);
+            return {"200 OK", "application/json", body.dump()};
+        }
+        const auto chunk = [&base](JSON delta, JSON finishReason) {
+            JSON body = base;
+            body["object"] = "chat.completion.chunk";
+            body["choices"] = JSON::array({{{"index", 0}, {"delta", std::move(delta)}, {"finish_reason", std::move(finishReason)}}});
+            return body;
+        };
+        JSON first = {{"role", "assistant"}};
+        if (call) first["tool_calls"] = calls; else first["content"] = reply;
+        JSON last = chunk(JSON::object(), finish);
+        last["usage"] = usage(Wire::chat);
+        return {"200 OK", "text/event-stream", sse(chunk(first, nullptr)) + sse(last) + "data: [DONE]\n\n"};
+    }
+
+    Server::Response responses(const std::string& model, bool stream, bool call) const {
+        const JSON item = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", toolCall->name},
+                                      {"arguments", toolCall->arguments.dump()}, {"status", "completed"}}
+                               : JSON{{"type", "message"}, {"id", "msg_1"}, {"role", "assistant"}, {"status", "completed"},
+                                      {"content", JSON::array({{{"type", "output_text"}, {"text", reply}, {"annotations", JSON::array()}}})}};
+        JSON response = {{"id", "resp_1"}, {"object", "response"}, {"created_at", 1767225600}, {"model", model},
+                         {"status", "completed"}, {"output", JSON::array({item})}, {"usage", usage(Wire::responses)}};
+        if (!stream) return {"200 OK", "application/json", response.dump()};
+        JSON started = response;
+        started["status"] = "in_progress";
+        started["output"] = JSON::array();
+        JSON opening = item;
+        opening["status"] = "in_progress";
+        std::string events = sse({{"type", "response.created"}, {"sequence_number", 0}, {"response", started}}, "response.created") +
+                             sse({{"type", "response.in_progress"}, {"sequence_number", 1}, {"response", started}}, "response.in_progress");
+        int sequence = 2;
+        const auto next = [&sequence](JSON event) {
+            event["sequence_number"] = sequence++;
+            const std::string type = event["type"];
+            return sse(event, type.c_str());
+        };
+        if (call) {
+            opening["arguments"] = "";
+            events += next({{"type", "response.output_item.added"}, {"output_index", 0}, {"item", opening}});
+            events += next({{"type", "response.function_call_arguments.delta"}, {"output_index", 0}, {"item_id", "fc_1"},
+                            {"delta", item["arguments"]}});
+            events += next({{"type", "response.function_call_arguments.done"}, {"output_index", 0}, {"item_id", "fc_1"},
+                            {"arguments", item["arguments"]}});
+        } else {
+            opening["content"] = JSON::array();
+            const JSON part = {{"type", "output_text"}, {"text", ""}, {"annotations", JSON::array()}};
+            events += next({{"type", "response.output_item.added"}, {"output_index", 0}, {"item", opening}});
+            events += next({{"type", "response.content_part.added"}, {"output_index", 0}, {"item_id", "msg_1"},
+                            {"content_index", 0}, {"part", part}});
+            events += next({{"type", "response.output_text.delta"}, {"output_index", 0}, {"item_id", "msg_1"},
+                            {"content_index", 0}, {"delta", reply}});
+            events += next({{"type", "response.output_text.done"}, {"output_index", 0}, {"item_id", "msg_1"},
+                            {"content_index", 0}, {"text", reply}});
+            JSON done = part;
+            done["text"] = reply;
+            events += next({{"type", "response.content_part.done"}, {"output_index", 0}, {"item_id", "msg_1"},
+                            {"content_index", 0}, {"part", done}});
+        }
+        events += next({{"type", "response.output_item.done"}, {"output_index", 0}, {"item", item}});
+        events += next({{"type", "response.completed"}, {"response", response}});
+        return {"200 OK", "text/event-stream", events};
+    }
+
+    std::string reply;
+    std::optional<ToolCall> toolCall;
+    std::atomic<int> served = 0;
+    std::atomic<int> callsServed = 0;
+    mutable std::mutex mutex;
+    std::vector<nlohmann::json> bodies;
+    // Last, so that its thread stops before the rest of the stand-in goes.
+    Server server{[this](const Server::Request& request) { return answer(request); }};
+};
+
+} // namespace torvel::testing
