@@ -29,8 +29,8 @@ using Conversation = std::pair<std::optional<std::string>, std::vector<ChatMessa
 // most recently created text part. The connection is the caller's; any failure is the empty answer.
 Conversation readRecentFromOpenCodeSession(const SQLiteReadOnly& db, const std::string& sessionId);
 
-// The card's name of OpenCode's session, and OpenCode's id of a card's session (a card an older
-// release found is named by OpenCode's id alone).
+// The card's name of OpenCode's session, and OpenCode's id of a card's session (a card that an
+// older release of the app found is named by OpenCode's id alone).
 std::string cardId(const std::string& sessionId);
 std::string sessionIdOfCard(const std::string& cardId);
 
