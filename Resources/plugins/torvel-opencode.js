@@ -1,9 +1,10 @@
 // Torvel OpenCode plugin
 // version: v7
 // Reports this machine's OpenCode sessions to Skerrow over its hook socket, in the form the other
-// agents' hooks use. A permission OpenCode asks for waits for the user's answer in Skerrow; when
-// no answer comes, OpenCode asks on its own. Nothing here may ever break OpenCode: every failure
-// is swallowed.
+// agents' hooks use. A permission OpenCode asks for waits in Skerrow beside OpenCode's own prompt:
+// the answer given in Skerrow is handed to OpenCode, one given in OpenCode takes the ask back, and
+// where Skerrow leaves the decision to OpenCode its prompt stays. Nothing here may ever break
+// OpenCode: every failure is swallowed.
 import fs from "node:fs";
 import net from "node:net";
 
@@ -16,6 +17,8 @@ const SESSION_PREFIX = "opencode-";
 const CONNECT_MS = 1000;
 const PLAIN_REPLY_MS = 1000;
 const ASK_REPLY_MS = 86400 * 1000;
+// The app reads at most 10 MiB of one request; a reply this long, escaped, stays far below that.
+const REPLY_LIMIT = 100000;
 
 const TOOL_NAMES = {
   bash: "Bash",
@@ -43,8 +46,16 @@ function toolName(name) {
 function toolInput(args) {
   if (!args || typeof args !== "object" || Array.isArray(args)) return undefined;
   const input = { ...args };
-  if (typeof args.filePath === "string" && input.file_path === undefined) input.file_path = args.filePath;
+  const path = typeof args.filePath === "string" ? args.filePath : args.filepath;
+  if (typeof path === "string" && input.file_path === undefined) input.file_path = path;
   return input;
+}
+
+// A reply cut to the limit, never inside a UTF-16 pair.
+function capped(text) {
+  if (text.length <= REPLY_LIMIT) return text;
+  const last = text.charCodeAt(REPLY_LIMIT - 1);
+  return text.slice(0, last >= 0xd800 && last <= 0xdbff ? REPLY_LIMIT - 1 : REPLY_LIMIT);
 }
 
 // The socket lives in the shared /tmp: one that someone else put there, or a link to one, must
@@ -59,8 +70,9 @@ function socketIsOurs() {
 }
 
 // One request per connection, ended by a half-close; the reply is read to the end of the stream.
-// Resolves with the reply text, or "" on any failure.
-function exchange(payload, replyMs) {
+// Resolves with the reply text, or "" on any failure. `onOpen` is handed the way to give the
+// exchange up, which closes the connection.
+function exchange(payload, replyMs, onOpen) {
   return new Promise((resolve) => {
     if (SKIP || !socketIsOurs()) {
       resolve("");
@@ -79,6 +91,7 @@ function exchange(payload, replyMs) {
     };
     timer = setTimeout(() => finish(false), CONNECT_MS);
     timer.unref?.();
+    onOpen?.(() => finish(false));
     connection.on("connect", () => {
       clearTimeout(timer);
       timer = setTimeout(() => finish(true), replyMs);
@@ -92,15 +105,35 @@ function exchange(payload, replyMs) {
   });
 }
 
-function decisionOf(reply) {
+// The app's answer in OpenCode's words: "once", "always" (an allow that adds rules), "reject", or
+// nothing when the app leaves the decision to OpenCode.
+function replyOf(answer) {
   try {
-    const behavior = JSON.parse(reply)?.hookSpecificOutput?.decision?.behavior;
-    if (behavior === "allow" || behavior === "always") return "allow";
-    if (behavior === "deny") return "deny";
+    const decision = JSON.parse(answer)?.hookSpecificOutput?.decision;
+    if (decision?.behavior === "deny") return "reject";
+    if (decision?.behavior !== "allow") return undefined;
+    const rules = decision.updatedPermissions ?? decision.permissionUpdates;
+    return Array.isArray(rules) && rules.length > 0 ? "always" : "once";
   } catch {
-    // Not JSON: no decision.
+    return undefined;
   }
-  return undefined;
+}
+
+// Today's OpenCode takes a plugin's answer through its server; the client a release hands its
+// plugins has the newer call or the older one.
+async function answerOpenCode(client, request, reply) {
+  try {
+    if (typeof client?.permission?.reply === "function") {
+      await client.permission.reply({ requestID: request.id, reply });
+    } else if (typeof client?.postSessionIdPermissionsPermissionId === "function") {
+      await client.postSessionIdPermissionsPermissionId({
+        path: { id: request.sessionID, permissionID: request.id },
+        body: { response: reply },
+      });
+    }
+  } catch {
+    // OpenCode's own prompt stays.
+  }
 }
 
 function textOf(parts) {
@@ -117,11 +150,24 @@ function errorText(error) {
   return typeof message === "string" ? message : undefined;
 }
 
-export const TorvelPlugin = async ({ directory } = {}) => {
+export const TorvelPlugin = async ({ directory, client } = {}) => {
   const cwd = typeof directory === "string" && directory ? directory : process.cwd();
   // Sessions that a task tool starts belong to their parent's card.
   const parents = new Map();
+  // Per session, what its turn has said so far: the model and the text of its latest reply.
+  const turns = new Map();
+  // Permissions waiting in the app, by OpenCode's id: the answer to come and how to take it back.
+  const held = new Map();
   let plainQueue = Promise.resolve();
+
+  const turnOf = (sessionID) => {
+    let turn = turns.get(sessionID);
+    if (!turn) {
+      turn = { model: undefined, assistantID: undefined, replyID: undefined, parts: new Map() };
+      turns.set(sessionID, turn);
+    }
+    return turn;
+  };
 
   const payloadFor = (eventName, sessionID, fields) => ({
     hook_event_name: eventName,
@@ -138,6 +184,26 @@ export const TorvelPlugin = async ({ directory } = {}) => {
     if (typeof sessionID !== "string" || !sessionID || parents.has(sessionID)) return;
     const payload = payloadFor(eventName, sessionID, fields);
     plainQueue = plainQueue.then(() => exchange(payload, PLAIN_REPLY_MS)).catch(() => "");
+  };
+
+  // Asks the app once per permission, after the events before it; resolves with OpenCode's word
+  // for the answer, or nothing.
+  const hold = (request, fields) => {
+    const known = held.get(request.id);
+    if (known) return known.answer;
+    const entry = { gone: false, close: () => {} };
+    entry.giveUp = () => {
+      entry.gone = true;
+      entry.close();
+    };
+    const own = request.sessionID;
+    const payload = payloadFor("PermissionRequest", parents.get(own) ?? own, fields);
+    entry.answer = plainQueue
+      .then(() => (entry.gone ? "" : exchange(payload, ASK_REPLY_MS, (close) => (entry.close = close))))
+      .then(replyOf, () => undefined)
+      .finally(() => held.delete(request.id));
+    held.set(request.id, entry);
+    return entry.answer;
   };
 
   const toolFields = (input, args) => {
@@ -166,9 +232,54 @@ export const TorvelPlugin = async ({ directory } = {}) => {
           }
           case "session.deleted":
             report("SessionEnd", properties.info?.id);
+            turns.delete(properties.info?.id);
             return;
-          case "session.idle":
-            report("Stop", properties.sessionID);
+          case "session.idle": {
+            const turn = turns.get(properties.sessionID);
+            const fields = {};
+            const reply = turn ? [...turn.parts.values()].filter((text) => text.trim()).join("\n") : "";
+            if (reply) fields.last_assistant_message = capped(reply);
+            if (turn?.model) fields.model = turn.model;
+            report("Stop", properties.sessionID, fields);
+            return;
+          }
+          case "message.updated": {
+            const info = properties.info ?? {};
+            if (info.role !== "assistant" || typeof info.sessionID !== "string" || parents.has(info.sessionID)) return;
+            const turn = turnOf(info.sessionID);
+            turn.assistantID = info.id;
+            if (typeof info.modelID === "string" && info.modelID) turn.model = info.modelID;
+            return;
+          }
+          case "message.part.updated": {
+            const part = properties.part ?? {};
+            if (part.type !== "text" || typeof part.text !== "string" || part.synthetic || part.ignored) return;
+            const turn = turns.get(part.sessionID);
+            if (!turn || part.messageID !== turn.assistantID) return;
+            if (turn.replyID !== part.messageID) {
+              turn.replyID = part.messageID;
+              turn.parts = new Map();
+            }
+            turn.parts.set(part.id, part.text);
+            return;
+          }
+          case "permission.asked": {
+            const request = properties;
+            if (typeof request.id !== "string" || typeof request.sessionID !== "string") return;
+            const fields = {};
+            const name = toolName(request.permission);
+            if (name) fields.tool_name = name;
+            const input = toolInput(request.metadata) ?? {};
+            if (Array.isArray(request.patterns) && request.patterns.length > 0) input.patterns = request.patterns;
+            fields.tool_input = input;
+            if (typeof request.tool?.callID === "string") fields.tool_use_id = request.tool.callID;
+            // Not awaited: OpenCode's events wait for no answer.
+            hold(request, fields).then((reply) => (reply ? answerOpenCode(client, request, reply) : undefined));
+            return;
+          }
+          case "permission.replied":
+            // Answered in OpenCode itself: the app's card lets go of it.
+            held.get(properties.requestID)?.giveUp();
             return;
           case "session.error": {
             const message = errorText(properties.error);
@@ -185,8 +296,19 @@ export const TorvelPlugin = async ({ directory } = {}) => {
 
     "chat.message": async (input, output) => {
       try {
+        const sessionID = input?.sessionID;
+        const fields = {};
         const prompt = textOf(output?.parts);
-        report("UserPromptSubmit", input?.sessionID, prompt ? { prompt } : {});
+        if (prompt) fields.prompt = prompt;
+        const model = input?.model?.modelID ?? output?.message?.model?.modelID;
+        if (typeof model === "string" && model) fields.model = model;
+        if (typeof sessionID === "string" && sessionID && !parents.has(sessionID)) {
+          const turn = turnOf(sessionID);
+          turn.replyID = undefined;
+          turn.parts = new Map();
+          if (fields.model) turn.model = fields.model;
+        }
+        report("UserPromptSubmit", sessionID, fields);
       } catch {
         // Never disturb OpenCode.
       }
@@ -208,11 +330,11 @@ export const TorvelPlugin = async ({ directory } = {}) => {
       }
     },
 
+    // Older releases ask their plugins through this hook instead of the event.
     "permission.ask": async (input, output) => {
       try {
         const own = input?.sessionID;
         if (typeof own !== "string" || !own) return;
-        const sessionID = parents.get(own) ?? own;
         const fields = {};
         const name = toolName(input.type);
         if (name) fields.tool_name = name;
@@ -221,8 +343,9 @@ export const TorvelPlugin = async ({ directory } = {}) => {
         if (input.pattern !== undefined) metadata.pattern = input.pattern;
         fields.tool_input = metadata;
         if (typeof input.callID === "string") fields.tool_use_id = input.callID;
-        const decision = decisionOf(await exchange(payloadFor("PermissionRequest", sessionID, fields), ASK_REPLY_MS));
-        if (decision && output && typeof output === "object") output.status = decision;
+        const id = typeof input.id === "string" && input.id ? input.id : `ask-${own}-${input.callID ?? ""}`;
+        const reply = await hold({ id, sessionID: own }, fields);
+        if (reply && output && typeof output === "object") output.status = reply === "reject" ? "deny" : "allow";
       } catch {
         // OpenCode asks on its own.
       }

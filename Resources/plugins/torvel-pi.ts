@@ -18,6 +18,8 @@ const SKIP = process.env.TORVEL_SKIP !== undefined;
 const CONNECT_MS = 1000;
 const PLAIN_REPLY_MS = 1000;
 const ASK_REPLY_MS = 86400 * 1000;
+// The app reads at most 10 MiB of one request; a reply this long, escaped, stays far below that.
+const REPLY_LIMIT = 100000;
 
 const TOOL_NAMES = { bash: "Bash", read: "Read", write: "Write", edit: "Edit", grep: "Grep", find: "Glob", ls: "LS" };
 
@@ -89,6 +91,45 @@ function behaviorOf(reply) {
   }
 }
 
+// A reply cut to the limit, never inside a UTF-16 pair.
+function capped(text) {
+  if (text.length <= REPLY_LIMIT) return text;
+  const last = text.charCodeAt(REPLY_LIMIT - 1);
+  return text.slice(0, last >= 0xd800 && last <= 0xdbff ? REPLY_LIMIT - 1 : REPLY_LIMIT);
+}
+
+function modelOf(ctx) {
+  try {
+    const id = ctx?.model?.id;
+    return typeof id === "string" && id ? id : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+// What a turn's end tells the card: the text of the agent's last reply and the model that gave it
+// (else the session's current one).
+function turnEndFields(event, ctx) {
+  const fields = {};
+  const messages = Array.isArray(event?.messages) ? event.messages : [];
+  for (let index = messages.length - 1; index >= 0; index -= 1) {
+    const message = messages[index];
+    if (message?.role !== "assistant") continue;
+    const content = Array.isArray(message.content) ? message.content : [];
+    const text = content
+      .filter((part) => part?.type === "text" && typeof part.text === "string" && part.text.trim())
+      .map((part) => part.text)
+      .join("\n");
+    if (!text) continue;
+    fields.last_assistant_message = capped(text);
+    if (typeof message.model === "string" && message.model) fields.model = message.model;
+    break;
+  }
+  fields.model ??= modelOf(ctx);
+  if (!fields.model) delete fields.model;
+  return fields;
+}
+
 function sessionIdOf(ctx) {
   try {
     const manager = ctx?.sessionManager;
@@ -151,11 +192,16 @@ export default function torvelExtension(pi) {
     }
   };
 
-  on("session_start", async (_event, ctx) => await report("SessionStart", ctx));
+  const withModel = (ctx, fields = {}) => {
+    const model = modelOf(ctx);
+    return model ? { ...fields, model } : fields;
+  };
+
+  on("session_start", async (_event, ctx) => await report("SessionStart", ctx, withModel(ctx)));
   on("session_shutdown", async (_event, ctx) => await report("SessionEnd", ctx));
   on("before_agent_start", async (event, ctx) =>
-    await report("UserPromptSubmit", ctx, typeof event?.prompt === "string" ? { prompt: event.prompt } : {}));
-  on("agent_end", async (_event, ctx) => await report("Stop", ctx));
+    await report("UserPromptSubmit", ctx, withModel(ctx, typeof event?.prompt === "string" ? { prompt: event.prompt } : {})));
+  on("agent_end", async (event, ctx) => await report("Stop", ctx, turnEndFields(event, ctx)));
   on("tool_result", async (event, ctx) => await report("PostToolUse", ctx, toolFields(event)));
   on("tool_call", async (event, ctx) => {
     const fields = toolFields(event);

@@ -1,16 +1,12 @@
 #include "Torvel/Liveness/SweptSessionBook.h"
 
+#include "TorvelCore/OpenCode/OpenCodeStore.h"
+
 #include <algorithm>
 
 namespace torvel {
 
 namespace {
-
-constexpr std::string_view openCodePrefix = "opencode-";
-
-std::string strippingOpenCodePrefix(const std::string& id) {
-    return id.starts_with(openCodePrefix) ? id.substr(openCodePrefix.size()) : id;
-}
 
 // An absent start time on either side matches anything.
 bool sameProcess(const SweptSession& record, const std::optional<ProcessIdentity>& live) {
@@ -52,7 +48,7 @@ void SweptSessionBook::rememberSweptSession(const std::string& key, const Sessio
     if (!process) return;
     SweptSession record;
     record.source = card.source;
-    record.sessionId = strippingOpenCodePrefix(card.providerSessionId.value_or(key));
+    record.sessionId = OpenCodeStore::sessionIdOfCard(card.providerSessionId.value_or(key));
     record.pid = process->pid;
     record.processStart = process->startTime;
     record.idleSince = card.lastActivity;
@@ -90,7 +86,7 @@ void SweptSessionBook::forget(const std::string& key, const std::string& why) {
 
 void SweptSessionBook::spendSweptSession(const std::optional<std::string>& eventSessionId) {
     if (sweptSessions.empty() || !eventSessionId) return;
-    const std::string stripped = strippingOpenCodePrefix(*eventSessionId);
+    const std::string stripped = OpenCodeStore::sessionIdOfCard(*eventSessionId);
     std::vector<std::string> keys;
     for (const auto& [key, record] : sweptSessions) {
         if (key == *eventSessionId || record.sessionId == stripped) keys.push_back(key);

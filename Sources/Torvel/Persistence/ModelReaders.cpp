@@ -8,6 +8,7 @@
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
 #include "TorvelCore/Gemini/GeminiSessionStore.h"
 #include "TorvelCore/OpenCode/OpenCodeStore.h"
+#include "TorvelCore/Pi/PiSessions.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
@@ -100,9 +101,15 @@ ModelReaders ModelReaders::live() {
         return CodexRollouts::readModelFromCodexStore(cwd, TorvelHome::current().path + "/.codex/sessions", processStart,
                                                       WallClock::now());
     };
-    readers.readModelFromOpenCodeStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
-        return OpenCodeStore::readModelFromOpenCodeStore(
-            cwd, TorvelHome::current().path + "/.local/share/opencode/opencode.db", processStart);
+    readers.readModelFromOpenCodeStore = [](const std::string& sessionId, const SessionSnapshot& session,
+                                            std::optional<TimePoint> processStart) {
+        return OpenCodeStore::readModelForCard(sessionId, session.cwd,
+                                               TorvelHome::current().path + "/.local/share/opencode/opencode.db", processStart);
+    };
+    readers.readModelFromPiSession = [](const std::string& sessionId, const SessionSnapshot& session) {
+        const std::optional<std::string> file =
+            PiSessions::sessionFile(sessionId, session.cwd, TorvelHome::current().path + "/.pi/agent");
+        return file ? PiSessions::readModel(*file) : std::nullopt;
     };
     readers.readModelFromGeminiStore = [](const std::string& sessionId, const SessionSnapshot& session,
                                           std::optional<TimePoint> processStart) {

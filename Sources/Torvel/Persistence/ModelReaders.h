@@ -33,9 +33,13 @@ struct ModelReaders {
     std::function<Model(const std::string& path)> readRecentFromFactoryTranscript;
     std::function<Model(const std::string& path)> readRecentFromCodeBuddyTranscript;
     // The newest session of the working folder that the process may own, in each agent's store:
-    // Codex rollouts, the OpenCode database, Cursor's agent transcripts and Copilot's event logs.
+    // Codex rollouts, Cursor's agent transcripts and Copilot's event logs.
     StoreReader readModelFromCodexStore;
-    StoreReader readModelFromOpenCodeStore;
+    // OpenCode: the card's own session in its database, else the folder's newest, as above.
+    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
+        readModelFromOpenCodeStore;
+    // Pi: the card's own session file.
+    std::function<Model(const std::string& sessionId, const SessionSnapshot& session)> readModelFromPiSession;
     // Gemini: the session's own chat when its hooks named it, else the folder's newest chat.
     std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
         readModelFromGeminiStore;

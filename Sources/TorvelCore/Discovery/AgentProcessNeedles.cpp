@@ -59,8 +59,10 @@ const AgentProcessNeedles& AgentProcessNeedles::copilot() {
 }
 
 const AgentProcessNeedles& AgentProcessNeedles::openCode() {
-    // npm's "opencode-ai" runs the platform package's own binary.
-    static const AgentProcessNeedles needles{{"/.opencode/bin/opencode", "/node_modules/opencode-linux-"}, {}};
+    // npm's "opencode-ai" runs its own copy of the platform package's binary ("bin/opencode.exe"),
+    // or the platform package's binary itself.
+    static const AgentProcessNeedles needles{
+        {"/.opencode/bin/opencode", "/node_modules/opencode-ai/bin/opencode", "/node_modules/opencode-linux-"}, {}};
     return needles;
 }
 

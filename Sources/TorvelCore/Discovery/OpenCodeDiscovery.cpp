@@ -54,7 +54,8 @@ std::vector<DiscoveredSession> findActiveOpenCodeSessions(const std::optional<st
         if (!chosen || !claimed.insert(chosen->first).second) continue;
         auto [model, messages] = OpenCodeStore::readRecentFromOpenCodeSession(db, chosen->first);
         DiscoveredSession session;
-        session.sessionId = chosen->first;
+        // The card the plugin speaks for, so a session found here and then heard from is one card.
+        session.sessionId = OpenCodeStore::cardId(chosen->first);
         session.cwd = *cwd;
         session.model = std::move(model);
         session.pid = pid;

@@ -80,7 +80,7 @@ std::vector<AgentSignature> makeTable() {
         {"stepfun", List{"/stepfun.app/contents/macos/stepfun", "/.stepfun/"}, List{"/opt/homebrew/bin/stepfun", "/.stepfun/"}},
         {"opencode",
          joined({List{"/opencode.app/contents/macos/opencode", "/opencode.app/contents/macos/opencode-cli",
-                      "/.opencode/bin/opencode"},
+                      "/.opencode/bin/opencode", "/node_modules/opencode-ai/bin/opencode"},
                  linuxBinaries({"opencode"})}),
          npmPackages({"opencode-ai"})},
         {"antigravity",

@@ -33,7 +33,49 @@ std::optional<std::string> readModel(const SQLiteReadOnly& db, const std::string
     return std::nullopt;
 }
 
+std::optional<std::string> readFolderModel(const SQLiteReadOnly& db, const std::string& cwd,
+                                           std::optional<TimePoint> processStart) {
+    std::optional<std::string> chosen;
+    {
+        SQLiteReadOnly::Statement statement(
+            db, "SELECT id, time_updated FROM session WHERE time_archived IS NULL AND (directory = ? OR EXISTS "
+                "(SELECT 1 FROM message WHERE message.session_id = session.id "
+                "AND json_extract(message.data, '$.path.cwd') = ?)) "
+                "ORDER BY time_updated DESC LIMIT " + std::to_string(sessionsSearched));
+        statement.bind(1, cwd);
+        statement.bind(2, cwd);
+        const bool byStart = processStart.has_value();
+        const std::int64_t cutoff =
+            byStart ? std::chrono::duration_cast<std::chrono::milliseconds>(processStart->time_since_epoch()).count() -
+                          startSlackMilliseconds
+                    : 0;
+        while (!chosen && statement.step()) {
+            std::optional<std::string> id = statement.text(0);
+            if (!id) continue;
+            if (byStart) {
+                const std::optional<std::int64_t> updated = statement.integer(1);
+                if (!updated || *updated < cutoff) continue;
+            }
+            chosen = std::move(id);
+        }
+    }
+    if (!chosen) return std::nullopt;
+    return readRecentFromOpenCodeSession(db, *chosen).first;
+}
+
+bool holdsSession(const SQLiteReadOnly& db, const std::string& sessionId) {
+    SQLiteReadOnly::Statement statement(db, "SELECT 1 FROM session WHERE id = ? LIMIT 1");
+    statement.bind(1, sessionId);
+    return statement.step();
+}
+
 } // namespace
+
+std::string cardId(const std::string& sessionId) { return std::string(cardIdPrefix) + sessionId; }
+
+std::string sessionIdOfCard(const std::string& cardId) {
+    return cardId.starts_with(cardIdPrefix) ? cardId.substr(cardIdPrefix.size()) : cardId;
+}
 
 Conversation readRecentFromOpenCodeSession(const SQLiteReadOnly& db, const std::string& sessionId) {
     Conversation result{readModel(db, sessionId), {}};
@@ -72,32 +114,19 @@ std::optional<std::string> readModelFromOpenCodeStore(const std::optional<std::s
     if (!cwd) return std::nullopt;
     const SQLiteReadOnly db(databasePath);
     if (!db) return std::nullopt;
-    std::optional<std::string> chosen;
-    {
-        SQLiteReadOnly::Statement statement(
-            db, "SELECT id, time_updated FROM session WHERE time_archived IS NULL AND (directory = ? OR EXISTS "
-                "(SELECT 1 FROM message WHERE message.session_id = session.id "
-                "AND json_extract(message.data, '$.path.cwd') = ?)) "
-                "ORDER BY time_updated DESC LIMIT " + std::to_string(sessionsSearched));
-        statement.bind(1, *cwd);
-        statement.bind(2, *cwd);
-        const bool byStart = processStart.has_value();
-        const std::int64_t cutoff =
-            byStart ? std::chrono::duration_cast<std::chrono::milliseconds>(processStart->time_since_epoch()).count() -
-                          startSlackMilliseconds
-                    : 0;
-        while (!chosen && statement.step()) {
-            std::optional<std::string> id = statement.text(0);
-            if (!id) continue;
-            if (byStart) {
-                const std::optional<std::int64_t> updated = statement.integer(1);
-                if (!updated || *updated < cutoff) continue;
-            }
-            chosen = std::move(id);
-        }
+    return readFolderModel(db, *cwd, processStart);
+}
+
+std::optional<std::string> readModelForCard(const std::string& cardId, const std::optional<std::string>& cwd,
+                                            const std::string& databasePath, std::optional<TimePoint> processStart) {
+    const SQLiteReadOnly db(databasePath);
+    if (!db) return std::nullopt;
+    // The folder's newest session may be another one the same process ran before.
+    if (const std::string own = sessionIdOfCard(cardId); holdsSession(db, own)) {
+        return readRecentFromOpenCodeSession(db, own).first;
     }
-    if (!chosen) return std::nullopt;
-    return readRecentFromOpenCodeSession(db, *chosen).first;
+    if (!cwd) return std::nullopt;
+    return readFolderModel(db, *cwd, processStart);
 }
 
 } // namespace torvel::OpenCodeStore

@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 // OpenCode's own store of its conversations: an SQLite database of messages and their parts.
 namespace torvel::OpenCodeStore {
+
+// A session's card is named as OpenCode's plugin names it: this prefix, then OpenCode's id.
+inline constexpr std::string_view cardIdPrefix = "opencode-";
 
 inline constexpr std::size_t recentMessageCount = 10;
 inline constexpr int sessionsSearched = 20;
@@ -24,6 +28,16 @@ using Conversation = std::pair<std::optional<std::string>, std::vector<ChatMessa
 // The session's model and its last ten chat messages, oldest first, each message shown by its
 // most recently created text part. The connection is the caller's; any failure is the empty answer.
 Conversation readRecentFromOpenCodeSession(const SQLiteReadOnly& db, const std::string& sessionId);
+
+// The card's name of OpenCode's session, and OpenCode's id of a card's session (a card that an
+// older release of the app found is named by OpenCode's id alone).
+std::string cardId(const std::string& sessionId);
+std::string sessionIdOfCard(const std::string& cardId);
+
+// The model of a card's session: its own messages' when the database holds the session, though
+// they name none yet; else the folder's, as below.
+std::optional<std::string> readModelForCard(const std::string& cardId, const std::optional<std::string>& cwd,
+                                            const std::string& databasePath, std::optional<TimePoint> processStart);
 
 // The model of the newest unarchived session of the working folder (its own folder, or one that a
 // message of it ran in) that the process may own, read from the database at `databasePath`.

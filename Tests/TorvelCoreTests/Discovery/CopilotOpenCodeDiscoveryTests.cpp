@@ -62,6 +62,9 @@ TEST(OpenCodeDiscovery, takesTheNewestUnarchivedSessionOfTheFolderByRowOrByMessa
     fixture.processes.add(2, {opencode, {}, "/work/msg", started});
     fixture.processes.add(3, {opencode, {}, "/work/early", started});
     fixture.processes.add(4, {opencode, {}, "/work/quote' OR 1=1 --", started});
+    // npm's command runs the package's own copy of the binary, under whatever prefix.
+    fixture.processes.add(5, {"/home/ana/.npm-global/lib/node_modules/opencode-ai/bin/opencode.exe",
+                              {"opencode"}, "/work/npm", started});
     const auto ms = [](TimePoint at) {
         return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
     };
@@ -77,10 +80,13 @@ TEST(OpenCodeDiscovery, takesTheNewestUnarchivedSessionOfTheFolderByRowOrByMessa
         "INSERT INTO message VALUES ('m1', 'by-message', 1, '{\"path\":{\"cwd\":\"/work/msg\"}}');"
         "INSERT INTO session VALUES ('nine-early', '/work/early', " + ms(addingSeconds(started, -9)) + ", NULL);"
         "INSERT INTO session VALUES ('eleven-early', '/work/early', " + ms(addingSeconds(started, -11)) + ", NULL);"
-        "INSERT INTO session VALUES ('other', '/work/other', " + ms(fixture.ago(5)) + ", NULL);";
+        "INSERT INTO session VALUES ('other', '/work/other', " + ms(fixture.ago(5)) + ", NULL);"
+        "INSERT INTO session VALUES ('from-npm', '/work/npm', " + ms(fixture.ago(30)) + ", NULL);";
     ASSERT_EQ(torvel::testing::executeSQL(db, sql), "");
     const std::vector<DiscoveredSession> found = OpenCodeDiscovery::findActiveOpenCodeSessions(std::nullopt, fixture.host());
-    EXPECT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"hour-old", "by-message", "nine-early"}));
+    // Each named as the plugin names the session's card.
+    EXPECT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"opencode-hour-old", "opencode-by-message",
+                                                                      "opencode-nine-early", "opencode-from-npm"}));
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found[0].source, "opencode");
     EXPECT_EQ(found[0].modifiedAt, TimePoint(std::chrono::milliseconds(std::stoll(ms(fixture.ago(3600))))));

@@ -3,11 +3,13 @@
 
 #include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 #include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
 #include "Support/TemporaryFolder.h"
 #include "Support/UnixListener.h"
+#include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +89,162 @@ const answer = await handlers.before_tool_call({ toolName: "exec", params: { com
 console.log(JSON.stringify(answer ?? null));
 )";
 
+// A fake OpenCode of today: the plugin gets a client whose calls are recorded, and a permission
+// arrives as an event. The client's calls are printed once node has nothing left to do, so every
+// exchange has ended by then.
+std::string opencodeAskDriver(const std::string& client, const std::string& beforeAsk = "", bool sessionCreated = true) {
+    return R"(
+const calls = [];
+const record = (name) => async (options) => { calls.push({ [name]: options }); return { data: true }; };
+const client = )" + client + R"(;
+process.on("exit", () => console.log(JSON.stringify(calls)));
+const hooks = await all.TorvelPlugin({ directory: "/project", client });
+const asked = { type: "permission.asked", properties: { id: "per_1", sessionID: "ses_1", permission: "bash",
+  patterns: ["make"], metadata: { command: "make" }, always: ["make *"], tool: { messageID: "msg_1", callID: "call_1" } } };
+)" + std::string(sessionCreated ? R"(await hooks.event({ event: { type: "session.created", properties: { info: { id: "ses_1" } } } });)" : "") +
+           beforeAsk + R"(
+await hooks.event({ event: asked });
+)";
+}
+
+const std::string v1Client = R"({ postSessionIdPermissionsPermissionId: record("v1") })";
+
 } // namespace
+
+// OpenCode of today asks through an event and takes the answer through its client: the app's
+// answer reaches OpenCode in its own words, and no answer leaves OpenCode's prompt to the user.
+TEST_F(AgentPluginScript, opencodePermissionEventsWaitForTheAppAndItsAnswerReachesOpenCode) {
+    const auto v1Call = [](const std::string& reply) {
+        return R"([{"v1":{"body":{"response":")" + reply + R"("},"path":{"id":"ses_1","permissionID":"per_1"}}}])";
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> answer;  // none: the app closes without answering
+        std::string client;
+        std::string calls;
+    };
+    const std::vector<Case> cases{
+        {"allowed once", allow, v1Client, v1Call("once")},
+        {"always allowed", StatusReplies::claudeAlwaysAllow("Bash"), v1Client, v1Call("always")},
+        {"denied", deny, v1Client, v1Call("reject")},
+        {"left to OpenCode", "{}", v1Client, "[]"},
+        {"the app went away", std::nullopt, v1Client, "[]"},
+        {"a client with the newer call", allow,
+         R"({ permission: { reply: record("v2") }, postSessionIdPermissionsPermissionId: record("v1") })",
+         R"([{"v2":{"reply":"once","requestID":"per_1"}}])"},
+    };
+    for (const Case& testCase : cases) {
+        testing::UnixListener listener(socketPath, testCase.answer);
+        ASSERT_TRUE(listener.isListening());
+        const std::string output =
+            run("torvel-opencode.js", ".config/opencode/plugins/torvel.mjs", opencodeAskDriver(testCase.client));
+        EXPECT_EQ(JSONReading::parse(output).value_or(JSON()), JSONReading::parse(testCase.calls).value_or(JSON("unparsed")))
+            << testCase.name << ": " << output;
+        const std::vector<JSON> sent = payloads(listener);
+        ASSERT_EQ(sent.size(), 2u) << testCase.name;
+        EXPECT_EQ(sent[0]["hook_event_name"], "SessionStart") << "the ask follows the events before it";
+        const JSON& ask = sent[1];
+        EXPECT_EQ(ask["hook_event_name"], "PermissionRequest");
+        EXPECT_EQ(ask["session_id"], "opencode-ses_1");
+        EXPECT_EQ(ask["tool_name"], "Bash");
+        EXPECT_EQ(ask["tool_input"]["command"], "make");
+        EXPECT_EQ(ask["tool_use_id"], "call_1");
+    }
+}
+
+// Answered in OpenCode's own screen: the plugin lets go of the app's ask, whether it was already
+// held or still waiting to be sent, and hands OpenCode nothing.
+TEST_F(AgentPluginScript, opencodePermissionAnsweredInOpenCodeIsTakenBackFromTheApp) {
+    const std::string replied = R"(hooks.event({ event: { type: "permission.replied",)"
+                                R"( properties: { sessionID: "ses_1", requestID: "per_1", reply: "once" } } }))";
+    {
+        // The app would answer only after a while; the answer given in OpenCode, once the ask is
+        // sent, comes first.
+        testing::UnixListener listener(socketPath, allow, std::chrono::milliseconds(1500));
+        ASSERT_TRUE(listener.isListening());
+        const std::string onceSent = R"(
+const net = await import("node:net");
+const end = net.Socket.prototype.end;
+net.Socket.prototype.end = function (data, ...rest) {
+  if (!String(data).includes("PermissionRequest")) return end.call(this, data, ...rest);
+  return end.call(this, data, () => )" + replied + R"();
+};)";
+        EXPECT_EQ(run("torvel-opencode.js", ".config/opencode/plugins/torvel.mjs", opencodeAskDriver(v1Client, onceSent, false)),
+                  "[]");
+        EXPECT_TRUE(testing::waitFor([&] { return listener.requests().size() == 1; }, 10)) << "the ask was sent";
+    }
+    {
+        testing::UnixListener listener(socketPath, allow);
+        ASSERT_TRUE(listener.isListening());
+        EXPECT_EQ(run("torvel-opencode.js", ".config/opencode/plugins/torvel.mjs", opencodeAskDriver(v1Client) + replied + ";\n"),
+                  "[]");
+        const std::vector<JSON> sent = payloads(listener);
+        ASSERT_EQ(sent.size(), 1u) << "answered before it was sent: never sent";
+        EXPECT_EQ(sent[0]["hook_event_name"], "SessionStart");
+    }
+}
+
+// A turn's end carries the text of the turn's last reply and the model that gave it, within the
+// app's request limit; a turn without text sends no earlier turn's reply.
+TEST_F(AgentPluginScript, opencodeAndPiTurnEndsCarryTheReplyAndTheModel) {
+    testing::UnixListener listener(socketPath, "{}");
+    ASSERT_TRUE(listener.isListening());
+    run("torvel-opencode.js", ".config/opencode/plugins/torvel.mjs", R"(
+const hooks = await all.TorvelPlugin({ directory: "/project", client: {} });
+const event = (type, properties) => hooks.event({ event: { type, properties } });
+const part = (messageID, id, text, extra = {}) =>
+  event("message.part.updated", { part: { sessionID: "ses_1", messageID, id, type: "text", text, ...extra } });
+const assistant = (id, modelID) => event("message.updated", { info: { id, sessionID: "ses_1", role: "assistant", modelID } });
+await hooks["chat.message"]({ sessionID: "ses_1" },
+  { message: { model: { providerID: "p", modelID: "m1" } }, parts: [{ type: "text", text: "hello" }] });
+await assistant("msg_a", "m1");
+await part("msg_a", "prt_1", "Looking.");
+await assistant("msg_b", "m2");
+await part("msg_b", "prt_2", "All");
+await part("msg_b", "prt_2", "All done.");
+await part("msg_b", "prt_3", "a note for the model", { synthetic: true });
+await event("session.idle", { sessionID: "ses_1" });
+await hooks["chat.message"]({ sessionID: "ses_1", model: { providerID: "p", modelID: "m2" } }, { parts: [{ type: "text", text: "again" }] });
+await event("session.idle", { sessionID: "ses_1" });
+await hooks["chat.message"]({ sessionID: "ses_1" }, { parts: [{ type: "text", text: "long" }] });
+await assistant("msg_c", "m2");
+await part("msg_c", "prt_4", "a".repeat(99999) + "\u{1F600}tail");
+await event("session.idle", { sessionID: "ses_1" });
+)");
+    run("torvel-pi.ts", ".pi/agent/extensions/torvel.mjs", R"(
+const handlers = {};
+plugin({ on: (name, handler) => { handlers[name] = handler; } });
+const ctx = { cwd: "/project", model: { id: "m1", provider: "p" }, sessionManager: { getSessionId: () => "0199-pi" } };
+await handlers.before_agent_start({ prompt: "hello" }, ctx);
+await handlers.agent_end({ messages: [
+  { role: "user", content: [{ type: "text", text: "hello" }] },
+  { role: "assistant", model: "m1", content: [{ type: "toolCall", id: "c1", name: "bash", arguments: {} }] },
+  { role: "toolResult", toolCallId: "c1", content: [{ type: "text", text: "output" }] },
+  { role: "assistant", model: "m2", content: [{ type: "thinking", thinking: "hm" }, { type: "text", text: "Done." }] },
+] }, ctx);
+await handlers.agent_end({ messages: [{ role: "user", content: "hi" }, { role: "assistant", model: "m2", content: [] }] }, ctx);
+)");
+    std::vector<JSON> turns;
+    for (const JSON& payload : payloads(listener)) {
+        if (payload["hook_event_name"] == "UserPromptSubmit" || payload["hook_event_name"] == "Stop") turns.push_back(payload);
+    }
+    ASSERT_EQ(turns.size(), 9u);
+    const auto expectTurn = [](const JSON& payload, const char* event, const JSON& model, const JSON& reply, const char* what) {
+        EXPECT_EQ(payload["hook_event_name"], event) << what;
+        EXPECT_EQ(payload.value("model", JSON()), model) << what;
+        EXPECT_EQ(payload.value("last_assistant_message", JSON()), reply) << what;
+    };
+    expectTurn(turns[0], "UserPromptSubmit", "m1", JSON(), "OpenCode's prompt names its model");
+    expectTurn(turns[1], "Stop", "m2", "All done.", "the last reply, streamed, without the synthetic part");
+    expectTurn(turns[2], "UserPromptSubmit", "m2", JSON(), "the model as the hook's input names it");
+    expectTurn(turns[3], "Stop", "m2", JSON(), "a turn without text");
+    expectTurn(turns[5], "Stop", "m2", std::string(99999, 'a'), "cut before a character it would split");
+    EXPECT_EQ(turns[5]["session_id"], "opencode-ses_1");
+    expectTurn(turns[6], "UserPromptSubmit", "m1", JSON(), "Pi's prompt names the session's model");
+    expectTurn(turns[7], "Stop", "m2", "Done.", "Pi's last reply and the model that gave it");
+    EXPECT_EQ(turns[7]["session_id"], "pi-0199-pi");
+    expectTurn(turns[8], "Stop", "m1", JSON(), "Pi without a reply: the session's model");
+}
 
 TEST_F(AgentPluginScript, opencodePluginReportsEventsAndTakesTheAppsAnswer) {
     testing::UnixListener listener(socketPath, allow);

@@ -128,3 +128,39 @@ TEST(OpenCodeStore, readsTheModelOfTheNewestLiveSessionOfTheFolderThatTheProcess
               std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing.db"))) << "a read never creates the database";
 }
+
+// A card reads the model of its own session, which the folder's newest need not be: the same
+// process may have run another session there since. Only a session the database does not hold
+// falls back to the folder.
+TEST(OpenCodeStore, aCardReadsItsOwnSessionsModelBeforeTheFolders) {
+    const torvel::testing::TemporaryFolder folder("torvel-opencode-card");
+    const std::string path = folder.file("opencode.db");
+    ASSERT_EQ(executeSQL(path,
+                         "CREATE TABLE session (id TEXT, time_updated INTEGER, time_archived INTEGER, directory TEXT);"
+                         "CREATE TABLE message (id TEXT, session_id TEXT, time_updated INTEGER, data TEXT);"
+                         "CREATE TABLE part (id TEXT, message_id TEXT, session_id TEXT, time_created INTEGER, data TEXT);"
+                         "INSERT INTO session VALUES ('ses_own', 100, NULL, '/w');"
+                         "INSERT INTO message VALUES ('m1', 'ses_own', 100, '{\"role\":\"assistant\",\"modelID\":\"own-model\"}');"
+                         "INSERT INTO session VALUES ('ses_newer', 200, NULL, '/w');"
+                         "INSERT INTO message VALUES ('m2', 'ses_newer', 200, '{\"role\":\"assistant\",\"modelID\":\"newer-model\"}');"
+                         "INSERT INTO session VALUES ('ses_fresh', 300, NULL, '/v');"),
+              "");
+    struct Case {
+        std::string cardId;
+        std::optional<std::string> cwd;
+        std::optional<std::string> model;
+    };
+    const std::vector<Case> cases = {
+        {"opencode-ses_own", "/w", "own-model"},
+        {"ses_own", "/w", "own-model"},                // a card an older release found
+        {"opencode-ses_fresh", "/w", std::nullopt},    // its own session names no model yet
+        {"opencode-ses_unknown", "/w", "newer-model"}, // the folder's newest
+        {"opencode-ses_unknown", std::nullopt, std::nullopt},
+        {"opencode-ses_own' OR '1'='1", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenCodeStore::readModelForCard(c.cardId, c.cwd, path, std::nullopt), c.model) << c.cardId;
+    }
+    EXPECT_EQ(OpenCodeStore::readModelForCard("opencode-ses_own", "/w", folder.file("missing.db"), std::nullopt), std::nullopt);
+    EXPECT_EQ(OpenCodeStore::sessionIdOfCard(OpenCodeStore::cardId("ses_1")), "ses_1");
+}

@@ -32,9 +32,12 @@ TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
     table.add(20, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
     table.add(21, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
     table.add(30, {"/usr/bin/cline", {"cline"}, "/work/d", std::nullopt});
+    // npm's command runs the package's own copy of the native binary.
+    table.add(40, {"/home/u/.npm-global/lib/node_modules/opencode-ai/bin/opencode.exe", {"opencode"}, "/work/e", std::nullopt});
     ProcessTable::Binding binding(table.reader());
     const std::map<std::int32_t, std::optional<std::string>> folders = {
-        {10, "/work/a"}, {11, "/work/b"}, {12, std::nullopt}, {13, "/work/a"}, {20, "/work/c"}, {21, "/work/c"}, {30, "/work/d"}};
+        {10, "/work/a"}, {11, "/work/b"}, {12, std::nullopt}, {13, "/work/a"}, {20, "/work/c"}, {21, "/work/c"}, {30, "/work/d"},
+        {40, "/work/e"}};
     const AgentProcessFinder::WorkingDirectory cwdOf = [&](std::int32_t pid) { return folders.at(pid); };
 
     struct Case {
@@ -53,6 +56,7 @@ TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
         {"one of the two already another card's", "/work/c", "cursor-cli", {20}, 21},
         {"the only one already another card's", "/work/b", "gemini", {11}, std::nullopt},
         {"an agent without a signature", "/work/d", "cline", {}, std::nullopt},
+        {"an agent's native binary as npm installs it", "/work/e", "opencode", {}, 40},
         {"an unknown source", "/work/a", "nonesuch", {}, std::nullopt},
         {"no source", "/work/a", std::nullopt, {}, std::nullopt},
     };

@@ -276,5 +276,42 @@ console.log(output.status);
     EXPECT_EQ(byEvent["Stop"]["session_id"], "opencode-ses_1");
 }
 
+// OpenCode of today asks through an event and takes the answer through the client it hands its
+// plugins; the remote host's copy hands it the app's answer in OpenCode's words.
+TEST_F(RemoteHookScript, opencodePluginHandsTheAppsAnswerToOpenCodeOfToday) {
+    if (::access("/usr/bin/node", X_OK) != 0) GTEST_SKIP() << "node is not installed";
+    testing::UnixListener listener(socketPath,
+                                   R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny"}}})");
+    ASSERT_TRUE(listener.isListening());
+    std::ofstream(root / "plugin.mjs", std::ios::binary) << resource("torvel-opencode-remote.js");
+    std::ofstream(root / "drive.mjs", std::ios::binary) << R"(
+import { TorvelRemotePlugin } from "./plugin.mjs";
+const calls = [];
+process.on("exit", () => console.log(JSON.stringify(calls)));
+const client = { postSessionIdPermissionsPermissionId: async (options) => { calls.push(options); return { data: true }; } };
+const hooks = await TorvelRemotePlugin({ directory: "/project", client });
+await hooks.event({ event: { type: "session.created", properties: { info: { id: "child", parentID: "ses_1" } } } });
+await hooks.event({ event: { type: "permission.asked", properties: { id: "per_1", sessionID: "child", permission: "bash",
+  patterns: ["ls"], metadata: { command: "ls" }, always: ["ls *"], tool: { messageID: "msg_1", callID: "call_1" } } } });
+)";
+    CommandRequest request;
+    request.executable = "/usr/bin/node";
+    request.arguments = {(root / "drive.mjs").string()};
+    request.environment = std::map<std::string, std::string>{
+        {"HOME", root.string()}, {"TORVEL_SOCKET_PATH", socketPath}, {"TORVEL_REMOTE_HOST_ID", "host-1"}};
+    request.timeLimit = 20;
+    const CommandResult result = CommandRunner().run(request);
+    EXPECT_EQ(JSONReading::parse(result.standardOutput).value_or(JSON()),
+              JSONReading::parse(R"([{"path":{"id":"child","permissionID":"per_1"},"body":{"response":"reject"}}])").value_or(JSON()))
+        << result.standardOutput << result.standardError;
+    const std::vector<std::string> requests = listener.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const JSON ask = JSONReading::parse(requests[0]).value_or(JSON());
+    EXPECT_EQ(ask["hook_event_name"], "PermissionRequest");
+    EXPECT_EQ(ask["session_id"], "opencode-ses_1") << "a task's own session asks on its parent's card";
+    EXPECT_EQ(ask["_remote_host_id"], "host-1");
+    EXPECT_EQ(ask["tool_input"]["command"], "ls");
+}
+
 } // namespace
 } // namespace torvel

@@ -308,7 +308,16 @@ struct RecordingModelReaders {
             };
         };
         readers.readModelFromCodexStore = store("codex");
-        readers.readModelFromOpenCodeStore = store("opencode");
+        readers.readModelFromOpenCodeStore = [this](const std::string& sessionId, const SessionSnapshot& session,
+                                                    std::optional<TimePoint> start) {
+            calls.push_back("opencode " + sessionId + " " + session.cwd.value_or("-") + " " +
+                            (start ? std::to_string(std::chrono::system_clock::to_time_t(*start)) : "-"));
+            return answer;
+        };
+        readers.readModelFromPiSession = [this](const std::string& sessionId, const SessionSnapshot& session) {
+            calls.push_back("pi " + sessionId + " " + session.cwd.value_or("-"));
+            return answer;
+        };
         return readers;
     }
 };
@@ -388,7 +397,9 @@ TEST_F(AppStateModelBackfill, eachSourceReadsItsOwnAgentsFiles) {
         {"droid", "factory " + h + "/.factory/sessions/-work-my-app/sess-1.jsonl"},
         {"codebuddy", "codebuddy " + h + "/.codebuddy/projects/work-my-app/sess-1.jsonl"},
         {"codex", "codex /work/my app 1738300000"},
-        {"opencode", "opencode /work/my app 1738300000"},
+        {"opencode", "opencode sess-1 /work/my app 1738300000"},
+        {"pi", "pi sess-1 /work/my app"},
+        {"omp", "pi sess-1 /work/my app"},
         {"kimi", std::nullopt},
         {"cline", std::nullopt},
         {"no-such-agent", std::nullopt},
