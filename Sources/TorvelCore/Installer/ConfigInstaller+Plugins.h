@@ -16,7 +16,7 @@ inline constexpr std::string_view opencodePluginVersionLine = "// version: v7";
 inline constexpr std::string_view piExtensionMarker = "Torvel pi extension";
 inline constexpr std::string_view piExtensionVersionLine = "// version: v6";
 inline constexpr std::string_view openclawPluginMarker = "Torvel OpenClaw plugin";
-inline constexpr std::string_view openclawPluginVersionLine = "// version: v4";
+inline constexpr std::string_view openclawPluginVersionLine = "// version: v5";
 
 std::string opencodePluginPath(const InstallerHost& host);
 // The configuration the plugin is registered in: "opencode.jsonc" when it exists, else "opencode.json".
