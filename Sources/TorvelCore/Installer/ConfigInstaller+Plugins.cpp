@@ -211,10 +211,10 @@ bool installOpenclawPlugin(const InstallerHost& host) {
         const std::optional<std::string> source = pluginSource(host, "torvel-openclaw/" + std::string(file));
         if (!source || !InstallerFiles::writeOwnFile(pluginDir + "/" + std::string(file), *source)) return false;
     }
-    return registerOpenclawPlugin(pluginDir, openclawConfigPath(host));
+    return registerOpenclawPlugin(pluginDir, openclawConfigPath(host), host);
 }
 
-bool registerOpenclawPlugin(const std::string& pluginDir, const std::string& configPath) {
+bool registerOpenclawPlugin(const std::string& pluginDir, const std::string& configPath, const InstallerHost& host) {
     const InstallerFiles::TextRead read = InstallerFiles::readExisting(configPath);
     if (read.exists && !read.text) return false;
     const std::string original = read.text.value_or("");
@@ -236,9 +236,18 @@ bool registerOpenclawPlugin(const std::string& pluginDir, const std::string& con
     OrderedJSON* entry = childObject((*plugins)["entries"], openclawEntryKey);
     if (!entry) return false;
     (*entry)["enabled"] = true;
+    // The plugin learns a turn's prompt, reply and end only through the hooks OpenClaw opens to a
+    // plugin of the user's own with this grant.
+    OrderedJSON* hooks = childObject(*entry, "hooks");
+    if (!hooks) return false;
+    (*hooks)["allowConversationAccess"] = true;
 
     if (*plugins == before) return true;
-    if (Text::isBlank(original)) return InstallerFiles::writeText(configPath, document.dump(2) + "\n");
+    if (Text::isBlank(original)) {
+        if (!InstallerFiles::writeText(configPath, document.dump(2) + "\n")) return false;
+        if (!read.exists) recordCreatedFile(configPath, host);
+        return true;
+    }
     const std::optional<std::string> edited = JSONMinimalEditor::setTopLevelValue(original, "plugins", *plugins);
     return edited && InstallerFiles::writeText(configPath, *edited);
 }
@@ -247,7 +256,7 @@ bool isOpenclawPluginInstalled(const std::string& pluginDir) {
     return fileContainsAll(pluginDir + "/index.ts", {openclawPluginMarker, openclawPluginVersionLine});
 }
 
-void uninstallOpenclawPlugin(const std::string& pluginDir, const std::string& configPath) {
+void uninstallOpenclawPlugin(const std::string& pluginDir, const std::string& configPath, const InstallerHost& host) {
     if (fileContainsAll(pluginDir + "/index.ts", {openclawPluginMarker})) InstallerFiles::removeTree(pluginDir);
     const std::optional<std::string> text = InstallerFiles::readText(configPath);
     if (!text) return;
@@ -257,18 +266,29 @@ void uninstallOpenclawPlugin(const std::string& pluginDir, const std::string& co
     const OrderedJSON before = plugins;
     if (plugins.contains("load") && plugins["load"].is_object() && plugins["load"].contains("paths") &&
         plugins["load"]["paths"].is_array()) {
-        OrderedJSON& paths = plugins["load"]["paths"];
+        OrderedJSON& load = plugins["load"];
         OrderedJSON kept = OrderedJSON::array();
-        for (const OrderedJSON& element : paths) {
+        for (const OrderedJSON& element : load["paths"]) {
             if (element != OrderedJSON(pluginDir)) kept.push_back(element);
         }
-        paths = std::move(kept);
+        if (kept.size() != load["paths"].size()) {
+            // What held only the app's entries goes with them, as the registration made it.
+            if (kept.empty()) load.erase("paths");
+            else load["paths"] = std::move(kept);
+            if (load.empty()) plugins.erase("load");
+        }
     }
-    if (plugins.contains("entries") && plugins["entries"].is_object()) plugins["entries"].erase(std::string(openclawEntryKey));
+    if (plugins.contains("entries") && plugins["entries"].is_object() && plugins["entries"].contains(std::string(openclawEntryKey))) {
+        plugins["entries"].erase(std::string(openclawEntryKey));
+        if (plugins["entries"].empty()) plugins.erase("entries");
+    }
     if (plugins == before) return;
-    if (const std::optional<std::string> edited = JSONMinimalEditor::setTopLevelValue(*text, "plugins", plugins)) {
-        (void)InstallerFiles::writeText(configPath, *edited);
-    }
+    const std::optional<std::string> edited = plugins.empty() ? JSONMinimalEditor::deleteTopLevelKey(*text, "plugins")
+                                                              : JSONMinimalEditor::setTopLevelValue(*text, "plugins", plugins);
+    if (!edited) return;
+    // A file the registration made goes once it holds nothing else.
+    if (holdsOnlyWhatTheInstallerStarted(configPath, *edited, "{}", host) && removeCreatedFile(configPath, host)) return;
+    (void)InstallerFiles::writeText(configPath, *edited);
 }
 
 } // namespace torvel::ConfigInstaller

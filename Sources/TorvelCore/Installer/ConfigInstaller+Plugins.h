@@ -16,7 +16,7 @@ inline constexpr std::string_view opencodePluginVersionLine = "// version: v7";
 inline constexpr std::string_view piExtensionMarker = "Torvel pi extension";
 inline constexpr std::string_view piExtensionVersionLine = "// version: v6";
 inline constexpr std::string_view openclawPluginMarker = "Torvel OpenClaw plugin";
-inline constexpr std::string_view openclawPluginVersionLine = "// version: v4";
+inline constexpr std::string_view openclawPluginVersionLine = "// version: v5";
 
 std::string opencodePluginPath(const InstallerHost& host);
 // The configuration the plugin is registered in: "opencode.jsonc" when it exists, else "opencode.json".
@@ -49,8 +49,12 @@ void uninstallPiExtension(const std::string& extensionPath);
 
 // True when OpenClaw is not set up here, or its plugin folder and registration are in place.
 bool installOpenclawPlugin(const InstallerHost& host);
-bool registerOpenclawPlugin(const std::string& pluginDir, const std::string& configPath);
+// The plugin's folder in "plugins.load.paths" and its entry, enabled and with the conversation
+// access its hooks need, in "plugins.entries.torvel"; the rest of the file stays as it was.
+bool registerOpenclawPlugin(const std::string& pluginDir, const std::string& configPath, const InstallerHost& host);
 bool isOpenclawPluginInstalled(const std::string& pluginDir);
-void uninstallOpenclawPlugin(const std::string& pluginDir, const std::string& configPath);
+// Takes back what the registration added: the folder's path, the app's entry, the members left
+// empty without them, and the file when the registration made it and nothing else is in it.
+void uninstallOpenclawPlugin(const std::string& pluginDir, const std::string& configPath, const InstallerHost& host);
 
 } // namespace torvel::ConfigInstaller

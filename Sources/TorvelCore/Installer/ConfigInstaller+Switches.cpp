@@ -72,7 +72,7 @@ bool turnOff(std::string_view source, const InstallerHost& host) {
         return true;
     }
     if (source == "openclaw") {
-        uninstallOpenclawPlugin(openclawPluginDir(host), openclawConfigPath(host));
+        uninstallOpenclawPlugin(openclawPluginDir(host), openclawConfigPath(host), host);
         return true;
     }
     if (source == "pi") {

@@ -111,7 +111,7 @@ std::vector<UninstallFailure> uninstallCLIs(const std::vector<CLIConfig>& clis, 
         }
         if (cli.source == "cowork") continue;
         if (cli.source == "openclaw") {
-            uninstallOpenclawPlugin(openclawPluginDir(host), openclawConfigPath(host));
+            uninstallOpenclawPlugin(openclawPluginDir(host), openclawConfigPath(host), host);
             continue;
         }
         if (cli.source == "traecli") {

@@ -318,6 +318,69 @@ TEST_F(AgentPluginScript, piAndOpenclawShellCommandsWaitForTheApp) {
     }
 }
 
+// OpenClaw turns as today's release runs them (the prompt in two hooks, the model from the call,
+// the reply in the turn's end and once more after it) and as older ones did (the prompt before the
+// start, the reply only in the model's output): one prompt and one end per turn, with the reply of
+// that turn and the model, within what the app takes in.
+TEST_F(AgentPluginScript, openclawTurnsCarryTheirPromptReplyAndModel) {
+    testing::UnixListener listener(socketPath, "{}");
+    ASSERT_TRUE(listener.isListening());
+    const std::string output = run("torvel-openclaw/index.ts", ".openclaw/torvel-plugin/index.mjs", R"(
+const handlers = {};
+const options = {};
+plugin.register({ on: (name, handler, opts) => { handlers[name] = handler; options[name] = opts; } });
+const agent = (runId) => ({ runId, sessionKey: "agent:main:main", sessionId: "s1", workspaceDir: "/work", modelId: "configured" });
+const tool = { sessionKey: "agent:main:main", toolName: "read" };
+const user = (text) => ({ role: "user", content: [{ type: "text", text }] });
+const said = (text) => ({ role: "assistant", model: "m-1", content: [{ type: "text", text }] });
+
+await handlers.agent_turn_prepare({ prompt: "hello", messages: [] }, agent("r1"));
+await handlers.before_agent_run({ prompt: "hello", messages: [] }, agent("r1"));
+await handlers.model_call_started({ runId: "r1", callId: "c", sessionKey: "agent:main:main", provider: "p", model: "m-1" }, {});
+await handlers.before_tool_call({ toolName: "read", params: { path: "/a" } }, tool);
+await handlers.agent_end({ runId: "r1", success: true, messages: [user("before"), said("earlier reply"), user("hello"),
+  { role: "assistant", content: [{ type: "toolCall", name: "read" }] }, { role: "toolResult", content: [{ type: "text", text: "x" }] },
+  { role: "assistant", model: "m-1", content: [{ type: "text", text: "Hi" }, { type: "text", text: "there" }] }] }, agent("r1"));
+await handlers.llm_output({ runId: "r1", sessionId: "s1", provider: "p", model: "m-1", assistantTexts: ["Hi", "there"] }, agent("r1"));
+
+const older = { sessionKey: "agent:main:main", workspaceDir: "/work" };
+await handlers.before_agent_start({ prompt: "again", messages: [] }, older);
+await handlers.llm_output({ sessionId: "s1", provider: "p", model: "m-2", assistantTexts: ["Fine."] }, older);
+await handlers.agent_end({ success: true, messages: [user("again")] }, older);
+
+await handlers.before_agent_run({ prompt: "third", messages: [] }, agent("r3"));
+await handlers.agent_end({ runId: "r3", success: false, messages: [said("earlier reply"), user("third"),
+  { role: "assistant", content: [{ type: "toolCall", name: "exec" }] }] }, agent("r3"));
+
+await handlers.before_agent_run({ prompt: "long", messages: [] }, agent("r4"));
+await handlers.agent_end({ runId: "r4", success: true, messages: [user("long"), said("\u00e9".repeat(11 * 1024 * 1024))] }, agent("r4"));
+console.log(options.before_tool_call?.timeoutMs >= 86400 * 1000);
+)");
+    EXPECT_EQ(output, "true") << "a held command waits a day for its answer, not OpenClaw's default";
+    const std::vector<std::string> requests = listener.requests();
+    std::vector<JSON> sent;
+    for (const std::string& request : requests) sent.push_back(JSONReading::parse(request).value_or(JSON()));
+    ASSERT_EQ(sent.size(), 9u);
+    const auto eventOf = [&](std::size_t index) { return sent[index].value("hook_event_name", ""); };
+    for (std::size_t index : {0u, 3u, 5u, 7u}) EXPECT_EQ(eventOf(index), "UserPromptSubmit") << index;
+    for (std::size_t index : {2u, 4u, 6u, 8u}) EXPECT_EQ(eventOf(index), "Stop") << index;
+    EXPECT_EQ(sent[0]["prompt"], "hello");
+    EXPECT_EQ(sent[0]["cwd"], "/work");
+    EXPECT_EQ(sent[1]["hook_event_name"], "PreToolUse");
+    EXPECT_EQ(sent[1]["cwd"], "/work") << "the tool hooks name no workspace";
+    EXPECT_EQ(sent[1]["model"], "m-1");
+    EXPECT_EQ(sent[2]["last_assistant_message"], "Hi\nthere");
+    EXPECT_EQ(sent[2]["model"], "m-1");
+    EXPECT_EQ(sent[3]["prompt"], "again");
+    EXPECT_EQ(sent[4]["last_assistant_message"], "Fine.");
+    EXPECT_EQ(sent[4]["model"], "m-2");
+    EXPECT_EQ(sent[5]["prompt"], "third");
+    EXPECT_FALSE(sent[6].contains("last_assistant_message")) << "no reply of an earlier turn: " << sent[6].dump();
+    for (const JSON& payload : sent) EXPECT_EQ(payload["session_id"], "openclaw-agent:main:main");
+    EXPECT_LT(requests[8].size(), 10'485'760u);
+    EXPECT_FALSE(sent[8].value("last_assistant_message", "").empty()) << "a long reply is cut, not dropped";
+}
+
 // Without a socket of this user's nothing waits and nothing is sent: no app, a link to the app's
 // socket, or the skip switch.
 TEST_F(AgentPluginScript, aSocketThatIsNotOursGetsNothingAndHoldsNothingUp) {

@@ -1,4 +1,5 @@
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Installer/ConfigInstaller+JSON.h"
 #include "TorvelCore/Installer/ConfigInstaller+Plugins.h"
 #include "TorvelCore/Installer/ConfigInstaller+Switches.h"
 #include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
@@ -198,7 +199,8 @@ TEST(OpenclawPlugin, registrationEditsOnlyThePluginsMember) {
     }
     const std::string registered = "{\n  \"zeta\": 1,\n  \"plugins\": {\n    \"load\" : {\n      \"paths\" : [\n        \"/other\",\n"
                                    "        \"" + pluginDir + "\"\n      ]\n    },\n    \"entries\" : {\n      \"torvel\" : {\n"
-                                   "        \"config\" : {\n          \"a\" : 1\n        },\n        \"enabled\" : true\n      }\n    }\n  },\n"
+                                   "        \"config\" : {\n          \"a\" : 1\n        },\n        \"enabled\" : true,\n"
+                                   "        \"hooks\" : {\n          \"allowConversationAccess\" : true\n        }\n      }\n    }\n  },\n"
                                    "  \"alpha\": [1,2]\n}\n";
     EXPECT_EQ(home.read(".openclaw/openclaw.json"), registered) << "the path is not added twice, keys keep their order";
     EXPECT_TRUE(ConfigInstaller::isOpenclawPluginInstalled(pluginDir));
@@ -208,7 +210,7 @@ TEST(OpenclawPlugin, registrationEditsOnlyThePluginsMember) {
 
     home.write(".openclaw/openclaw.json", "{\"plugins\": {\"load\": {\"paths\": [\"" + pluginDir + "\", \"/other\", \"" +
                                               pluginDir + "\"]}, \"entries\": {\"torvel\": {}, \"x\": {}}}}");
-    ConfigInstaller::uninstallOpenclawPlugin(pluginDir, home.path(".openclaw/openclaw.json"));
+    ConfigInstaller::uninstallOpenclawPlugin(pluginDir, home.path(".openclaw/openclaw.json"), home.host);
     EXPECT_FALSE(std::filesystem::exists(pluginDir));
     EXPECT_EQ(home.read(".openclaw/openclaw.json"),
               "{\"plugins\": {\n    \"load\" : {\n      \"paths\" : [\n        \"/other\"\n      ]\n    },\n    \"entries\" : {\n      \"x\" : {}\n    }\n  }}");
@@ -216,7 +218,8 @@ TEST(OpenclawPlugin, registrationEditsOnlyThePluginsMember) {
 
 TEST(OpenclawPlugin, unknownStructuresAreLeftUntouched) {
     for (const std::string text : {"{\"plugins\": []}", "{\"plugins\": {\"load\": 1}}", "{\"plugins\": {\"load\": {\"paths\": {}}}}",
-                                   "{\"plugins\": {\"entries\": {\"torvel\": true}}}", "{\"plugins\": {}, /* json5 */}", "[]"}) {
+                                   "{\"plugins\": {\"entries\": {\"torvel\": true}}}", "{\"plugins\": {\"entries\": {\"torvel\": {\"hooks\": 1}}}}",
+                                   "{\"plugins\": {}, /* json5 */}", "[]"}) {
         InstallerFixtureHome home;
         home.write(".openclaw/openclaw.json", text);
         EXPECT_FALSE(ConfigInstaller::installOpenclawPlugin(home.host)) << text;
@@ -228,10 +231,50 @@ TEST(OpenclawPlugin, unknownStructuresAreLeftUntouched) {
     const std::string pluginDir = home.path(".openclaw/torvel-plugin");
     EXPECT_EQ(home.read(".openclaw/openclaw.json"), "{\n  \"plugins\": {\n    \"load\": {\n      \"paths\": [\n        \"" + pluginDir +
                                                         "\"\n      ]\n    },\n    \"entries\": {\n      \"torvel\": {\n"
-                                                        "        \"enabled\": true\n      }\n    }\n  }\n}\n");
+                                                        "        \"enabled\": true,\n        \"hooks\": {\n"
+                                                        "          \"allowConversationAccess\": true\n        }\n      }\n    }\n  }\n}\n");
     home.write(".openclaw/torvel-plugin/index.ts", "// mine\n");
-    ConfigInstaller::uninstallOpenclawPlugin(pluginDir, home.path(".openclaw/openclaw.json"));
+    ConfigInstaller::uninstallOpenclawPlugin(pluginDir, home.path(".openclaw/openclaw.json"), home.host);
     EXPECT_EQ(home.read(".openclaw/torvel-plugin/index.ts"), "// mine\n") << "a folder without our marker stays";
+}
+
+// Uninstalling takes back what the registration added to openclaw.json and nothing else: the
+// user's own settings keep their bytes, a file the registration made goes.
+TEST(OpenclawPlugin, uninstallTakesBackWhatTheRegistrationAdded) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;
+        bool sameBytes;
+    };
+    const std::vector<Case> cases{
+        {"no file", std::nullopt, true},
+        {"the user's settings without plugins", "{\n  \"models\": {\"providers\": {}},\n  \"agents\": {}\n}\n", true},
+        {"the user's own plugins", "{\n  \"plugins\": {\"load\": {\"paths\": [\"/other\"]}, \"entries\": {\"x\": {}}}\n}\n", false},
+        {"the user's plugin settings without paths or entries", "{\"plugins\": {\"enabled\": true}}", false},
+    };
+    for (const Case& testCase : cases) {
+        InstallerFixtureHome home;
+        home.makeFolder(".openclaw");
+        if (testCase.before) home.write(".openclaw/openclaw.json", *testCase.before);
+        const std::string pluginDir = home.path(".openclaw/torvel-plugin");
+        ASSERT_TRUE(ConfigInstaller::installOpenclawPlugin(home.host)) << testCase.name;
+        const std::optional<OrderedJSON> registered = ConfigInstaller::parseJSONText(home.read(".openclaw/openclaw.json").value_or(""));
+        ASSERT_TRUE(registered) << testCase.name;
+        EXPECT_EQ(registered->value(OrderedJSON::json_pointer("/plugins/entries/torvel/hooks/allowConversationAccess"), false), true)
+            << testCase.name;
+        const OrderedJSON paths = registered->value(OrderedJSON::json_pointer("/plugins/load/paths"), OrderedJSON::array());
+        EXPECT_NE(std::find(paths.begin(), paths.end(), OrderedJSON(pluginDir)), paths.end()) << testCase.name;
+
+        ConfigInstaller::uninstallOpenclawPlugin(pluginDir, home.path(".openclaw/openclaw.json"), home.host);
+        const std::optional<std::string> after = home.read(".openclaw/openclaw.json");
+        EXPECT_FALSE(std::filesystem::exists(pluginDir)) << testCase.name;
+        if (testCase.sameBytes) {
+            EXPECT_EQ(after, testCase.before) << testCase.name;
+        } else {
+            ASSERT_TRUE(after) << testCase.name;
+            EXPECT_EQ(ConfigInstaller::parseJSONText(*after), ConfigInstaller::parseJSONText(*testCase.before)) << testCase.name << ":\n" << *after;
+        }
+    }
 }
 
 // The whole installer on a home with every plugin agent: installed, a second run writes nothing,
