@@ -1,5 +1,5 @@
 // Torvel OpenCode plugin
-// version: v7
+// version: v8
 // Reports this machine's OpenCode sessions to Skerrow over its hook socket, in the form the other
 // agents' hooks use. A permission OpenCode asks for waits in Skerrow beside OpenCode's own prompt:
 // the answer given in Skerrow is handed to OpenCode, one given in OpenCode takes the ask back, and

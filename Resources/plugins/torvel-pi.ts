@@ -1,5 +1,5 @@
 // Torvel pi extension
-// version: v6
+// version: v7
 // Reports this agent's sessions to Skerrow over its hook socket, in the form the other agents'
 // hooks use. A shell command waits for the user's answer in Skerrow: it runs when they allow it
 // or when Skerrow leaves the decision to the agent, and is blocked when they deny it or when

@@ -12,9 +12,9 @@
 namespace torvel::ConfigInstaller {
 
 inline constexpr std::string_view opencodePluginMarker = "Torvel OpenCode plugin";
-inline constexpr std::string_view opencodePluginVersionLine = "// version: v7";
+inline constexpr std::string_view opencodePluginVersionLine = "// version: v8";
 inline constexpr std::string_view piExtensionMarker = "Torvel pi extension";
-inline constexpr std::string_view piExtensionVersionLine = "// version: v6";
+inline constexpr std::string_view piExtensionVersionLine = "// version: v7";
 inline constexpr std::string_view openclawPluginMarker = "Torvel OpenClaw plugin";
 inline constexpr std::string_view openclawPluginVersionLine = "// version: v5";
 
