@@ -33,14 +33,17 @@ struct ModelReaders {
     std::function<Model(const std::string& path)> readRecentFromFactoryTranscript;
     std::function<Model(const std::string& path)> readRecentFromCodeBuddyTranscript;
     // The newest session of the working folder that the process may own, in each agent's store:
-    // Codex rollouts, the OpenCode database, Cursor's agent transcripts and Copilot's event logs.
+    // Codex rollouts, the OpenCode database and Cursor's agent transcripts.
     StoreReader readModelFromCodexStore;
     StoreReader readModelFromOpenCodeStore;
     // Gemini: the session's own chat when its hooks named it, else the folder's newest chat.
     std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
         readModelFromGeminiStore;
     StoreReader readModelFromCursorStore;
-    StoreReader readModelFromCopilotStore;
+    // Copilot: the session's own event log, which its hooks name or its id finds, else the folder's
+    // newest session the process may own.
+    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
+        readModelFromCopilotStore;
 
     // The readers of the files under the current home folder.
     static ModelReaders live();
@@ -51,7 +54,7 @@ std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId
                                                     std::optional<TimePoint> processStart, const std::string& home);
 std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home);
-std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+std::optional<std::string> readModelFromCopilotStore(const std::string& sessionId, const SessionSnapshot& session,
                                                      std::optional<TimePoint> processStart, const std::string& home);
 
 } // namespace torvel
