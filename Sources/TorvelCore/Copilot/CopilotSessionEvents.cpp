@@ -8,6 +8,8 @@
 #include "TorvelCore/Support/SafePathComponent.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace torvel::CopilotSessionEvents {
 
@@ -123,6 +125,20 @@ bool logsHookStart(const std::string& path, std::string_view hookType, std::int6
 bool isSessionLog(std::string_view path, std::string_view sessionId) {
     if (!isSafePathComponent(sessionId) || PathString::lastPathComponent(path) != logName) return false;
     return PathString::lastPathComponent(PathString::deletingLastPathComponent(path)) == sessionId;
+}
+
+std::optional<std::string> sessionHeldBy(const std::string& base, std::int32_t pid) {
+    const std::optional<std::vector<std::string>> sessions = SessionFileSearch::entryNames(base);
+    if (!sessions) return std::nullopt;
+    const std::string lock = "inuse." + std::to_string(pid) + ".lock";
+    for (const std::string& session : *sessions) {
+        const std::string folder = PathString::appendingPathComponent(base, session);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(PathString::appendingPathComponent(folder, lock), error)) {
+            return PathString::appendingPathComponent(folder, logName);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<DatedFile> findRecentCopilotSession(const std::string& base, const std::string& cwd,

@@ -39,6 +39,11 @@ bool logsHookStart(const std::string& path, std::string_view hookType, std::int6
 // out of the folder it names is no session's.
 bool isSessionLog(std::string_view path, std::string_view sessionId);
 
+// The log path of the session the process runs, which it may not have written yet: today's Copilot
+// marks the session folder it holds with "inuse.<pid>.lock". None when no folder of the base folder
+// is so marked.
+std::optional<std::string> sessionHeldBy(const std::string& base, std::int32_t pid);
+
 // Among the 50 newest session logs of the base folder, the first that may belong to the process
 // and was started in the working folder.
 std::optional<DatedFile> findRecentCopilotSession(const std::string& base, const std::string& cwd,
