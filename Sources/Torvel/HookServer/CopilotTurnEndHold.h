@@ -21,8 +21,8 @@ class CopilotTurnEndHold {
 public:
     using Land = std::function<void(const HookEvent&)>;
 
-    // Copilot logs every tenth of a second; a log that stays behind longer than this no longer
-    // holds the turn end back.
+    // Copilot writes its log about every tenth of a second. A log that stays behind longer than the
+    // longest hold no longer holds the turn end back: it lands without a reply.
     static constexpr std::chrono::milliseconds lookInterval{50};
     static constexpr std::chrono::milliseconds standardLongestHold{3000};
 

@@ -220,7 +220,8 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     // Gemini's and Copilot's hooks name no model; at the turn's end the agent's file has just taken
     // the reply's.
     if (card && !card->second.isRemote()) {
-        const bool turnEnd = normalizedName == "AgentTurnEnded" || (normalizedName == "Stop" && card->second.source == "copilot");
+        const bool turnEnd =
+            normalizedName == "AgentTurnEnded" || (normalizedName == "Stop" && card->second.source == "copilot");
         store().modelBackfill().backfillModelIfNeeded(*card, turnEnd);
     }
 }

@@ -39,7 +39,9 @@ bool isSubagentLine(const JSON& line) { return JSONReading::member(line, "agentI
 // The model today's Copilot says its agent runs from this line on: chosen at the session's start or
 // resumption, changed by the user, or named by a reply.
 std::optional<std::string> runningModelOf(const Event& event) {
-    if (event.type == "session.start" || event.type == "session.resume") return nonEmptyString(*event.data, "selectedModel");
+    if (event.type == "session.start" || event.type == "session.resume") {
+        return nonEmptyString(*event.data, "selectedModel");
+    }
     if (event.type == "session.model_change") return nonEmptyString(*event.data, "newModel");
     if (event.type == "assistant.message") return nonEmptyString(*event.data, "model");
     return std::nullopt;

@@ -34,7 +34,9 @@ std::vector<DiscoveredSession> findActiveCopilotSessions(const std::optional<std
             const std::optional<TimePoint> started = host.startTime(pid);
             events = CopilotSessionEvents::findRecentCopilotSession(base, *cwd, started);
             // The newest match alone speaks for the process; an older one is another run's.
-            if (!events || !DiscoveryRules::isWithinHorizon(events->modified, now, DiscoveryRules::horizonFor(started))) continue;
+            if (!events || !DiscoveryRules::isWithinHorizon(events->modified, now, DiscoveryRules::horizonFor(started))) {
+                continue;
+            }
         }
         std::string sessionId = std::filesystem::path(events->path).parent_path().filename().string();
         if (sessionId.empty() || !claimed.insert(sessionId).second) continue;
