@@ -20,6 +20,7 @@ BlockingDecision BlockingDecision::decide(const JSON& payload, const std::option
                                           std::string_view eventName, std::string_view normalizedEventName) {
     BlockingDecision decision;
     decision.isGeminiBasedSource = isGeminiFamily(sourceTag, effectiveSource);
+    decision.isCopilotSource = sourceTag == "copilot" || effectiveSource == "copilot";
     // Gemini has no permission event of its own: its pre-tool hook is where it waits for one.
     decision.isPermission = normalizedEventName == "PermissionRequest" ||
                             (decision.isGeminiBasedSource && normalizedEventName == "PreToolUse");

@@ -14,10 +14,13 @@ struct BlockingDecision {
     bool isGeminiBasedSource = false;
     bool isPermission = false;
     bool isQuestion = false;
+    bool isCopilotSource = false;
 
     bool isBlocking() const { return isPermission || isQuestion; }
     // Gemini-family agents wait for a permission answer in their own form and treat silence badly.
     bool isGeminiPermission() const { return isGeminiBasedSource && isPermission; }
+    // Copilot CLI reads a permission answer in its own form.
+    bool isCopilotPermission() const { return isCopilotSource && isPermission; }
 
     // Gemini and Google Antigravity read replies in their own form.
     static bool isGeminiFamily(const std::optional<std::string>& sourceTag,

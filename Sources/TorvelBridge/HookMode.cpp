@@ -5,6 +5,7 @@
 #include "TorvelCore/Bridge/BridgeDebugLog.h"
 #include "TorvelCore/Process/CLIProcessResolver.h"
 #include "TorvelBridge/ContextCapture.h"
+#include "TorvelBridge/CopilotReply.h"
 #include "TorvelCore/Session/EventNormalizer.h"
 #include "TorvelBridge/ExchangeLimits.h"
 #include "TorvelBridge/GeminiReply.h"
@@ -112,6 +113,8 @@ void exchange(const std::string& socketPath, const std::string& body, const Bloc
     }
     if (decision.isGeminiBasedSource) {
         writeStandardOutput(GeminiReply::form(response));
+    } else if (decision.isCopilotPermission()) {
+        if (const std::optional<std::string_view> answer = CopilotReply::form(response)) writeStandardOutput(*answer);
     } else {
         writeStandardOutput(response);
     }

@@ -63,18 +63,23 @@ std::size_t nestingDepth(const JSON& value) {
     return deepest;
 }
 
-// Copilot sends its tool as "toolName" and its arguments as JSON text in "toolArgs". Arguments
-// are taken only while the payload that holds them stays within the depth the app reads.
-void foldCopilotTool(JSON& payload) {
+// Copilot sends its tool as "toolName" and its arguments in "toolArgs": an object today, JSON text
+// in older releases. Text is taken only while the payload that holds it stays within the depth the
+// app reads. Its turn end says why it stopped in "stopReason".
+void foldCopilotKeys(JSON& payload) {
     if (const JSON* name = JSONReading::member(payload, "toolName"); name && name->is_string()) {
         payload[std::string(toolNameKey)] = *name;
     }
-    if (const JSON* arguments = JSONReading::member(payload, "toolArgs"); arguments && arguments->is_string()) {
+    if (const JSON* arguments = JSONReading::member(payload, "toolArgs"); arguments && arguments->is_object()) {
+        JSON input = *arguments;
+        payload[std::string(toolInputKey)] = std::move(input);
+    } else if (arguments && arguments->is_string()) {
         std::optional<JSON> parsed = JSONReading::parseLenient(arguments->get_ref<const std::string&>());
         if (parsed && parsed->is_object() && nestingDepth(*parsed) < JSONReading::maximumDepth) {
             payload[std::string(toolInputKey)] = std::move(*parsed);
         }
     }
+    writeIfAbsent(payload, "stop_reason", nonEmptyMember(payload, "stopReason"));
 }
 
 // Cline nests its tool under the hook that fired; only a pre-tool hook's parameters are the input.
@@ -120,7 +125,7 @@ void foldKeys(JSON& payload, const std::optional<std::string>& sourceTag, const 
     }
     writeIfAbsent(payload, transcriptKey, nonEmptyMember(payload, "transcriptPath"));
 
-    if (sourceTag == "copilot") foldCopilotTool(payload);
+    if (sourceTag == "copilot") foldCopilotKeys(payload);
     if (sourceTag == "cline") foldClineKeys(payload);
 }
 

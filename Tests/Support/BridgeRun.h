@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +20,10 @@ namespace torvel::testing {
 class BridgeRun {
 public:
     BridgeRun(const std::map<std::string, std::string>& environment, const std::string& input,
-              const std::string& source = "claude") {
-        const ExecVectors command({TORVEL_BRIDGE_BINARY, "--source", source}, environment);
+              const std::string& source = "claude", const std::optional<std::string>& event = std::nullopt) {
+        std::vector<std::string> arguments{TORVEL_BRIDGE_BINARY, "--source", source};
+        if (event) arguments.insert(arguments.end(), {"--event", *event});
+        const ExecVectors command(arguments, environment);
 
         int inputPipe[2], outputPipe[2];
         if (::pipe2(inputPipe, O_CLOEXEC) != 0) return;

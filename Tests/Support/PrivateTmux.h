@@ -46,6 +46,14 @@ public:
         arguments.insert(arguments.end(), keys.begin(), keys.end());
         return run(arguments);
     }
+    // A line typed into the terminal: the text as it stands, then the named keys.
+    bool typeLine(const std::string& name, const std::string& text, const std::vector<std::string>& keys = {"Enter"}) const {
+        if (!text.empty() && !run({"send-keys", "-t", name, "-l", text})) return false;
+        for (const std::string& key : keys) {
+            if (!run({"send-keys", "-t", name, key})) return false;
+        }
+        return true;
+    }
 
 private:
     CommandResult call(std::vector<std::string> arguments) const {

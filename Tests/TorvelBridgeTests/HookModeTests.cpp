@@ -149,6 +149,11 @@ TEST_F(HookMode, printsTheReplyToABlockingEventExactly) {
         R"({"hook_event_name":"PermissionRequest","session_id":"s","tool_name":"Bash","tool_input":{"command":"echo \ud83d"}})";
     const std::string cutEmojiBeforeTool =
         R"({"hook_event_name":"BeforeTool","session_id":"g","tool_name":"shell","prompt":"\ude00 done"})";
+    // Copilot CLI's permission hook as it sends it: no event name of its own, camel-case keys.
+    const std::string copilotAsk =
+        R"({"hookName":"permissionRequest","sessionId":"c","cwd":"/w","toolName":"bash",)"
+        R"("toolInput":{"command":"touch x"},"permissionSuggestions":[]})";
+    const std::vector<std::string> copilotPermission = {"--source", "copilot", "--event", "permissionRequest"};
     const std::vector<Case> cases = {
         {"a cut emoji", {"--source", "claude"}, cutEmoji, allowBody, allowBody},
         {"Gemini with a cut emoji and no reply", {"--source", "gemini"}, cutEmojiBeforeTool, std::nullopt,
@@ -172,6 +177,14 @@ TEST_F(HookMode, printsTheReplyToABlockingEventExactly) {
         {"Antigravity", {"--source", "google-antigravity"}, beforeTool, allowBody, R"({"decision":"allow"})"},
         {"a Claude pre-tool hook does not wait", {"--source", "claude"},
          R"({"hook_event_name":"PreToolUse","session_id":"s"})", allowBody, ""},
+        {"Copilot allow", copilotPermission, copilotAsk, allowBody, R"({"behavior":"allow"})"},
+        {"Copilot always", copilotPermission, copilotAsk, alwaysBody, R"({"behavior":"allow"})"},
+        {"Copilot deny", copilotPermission, copilotAsk, denyBody, R"({"behavior":"deny"})"},
+        {"Copilot no decision asks in its own prompt", copilotPermission, copilotAsk, "{}", ""},
+        {"Copilot without a reply", copilotPermission, copilotAsk, std::nullopt, ""},
+        {"Copilot text reply", copilotPermission, copilotAsk, R"(not json "behavior":"allow")", ""},
+        {"Copilot's notification does not wait", {"--source", "copilot", "--event", "notification"},
+         R"({"sessionId":"c","hook_event_name":"Notification","notification_type":"permission_prompt"})", allowBody, ""},
     };
     for (const Case& testCase : cases) {
         HookListener listener(socketPath(), testCase.reply);

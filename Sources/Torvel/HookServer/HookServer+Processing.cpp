@@ -100,9 +100,11 @@ void HookServer::processRequest(std::string data, std::uint64_t connection) {
         }
     }
 
+    // A session's held turn end lands before anything else of the session.
+    copilotTurnEnds.release(event.sessionId);
     switch (StatusDriverRouting::routeKind(EventNormalizer::normalize(event.eventName), payload)) {
     case HookRouteKind::event:
-        appState.handleEvent(event);
+        copilotTurnEnds.arrive(event);
         sendResponse(connection, std::string(plainReply));
         return;
 

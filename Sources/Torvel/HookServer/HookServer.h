@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TorvelCore/Codex/CodexPermissionRules.h"
+#include "Torvel/HookServer/CopilotTurnEndHold.h"
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
 #include "Torvel/HookServer/HookConnection.h"
 #include "Torvel/HookServer/HookIntake.h"
@@ -72,6 +73,9 @@ public:
     void setReadDeadline(std::chrono::milliseconds deadline) { readDeadline = deadline; }
     void setRequestDeadline(std::chrono::milliseconds deadline) { requestDeadline = deadline; }
     void setBufferedBytesLimit(std::size_t bytes) { bufferedBytesLimit = bytes; }
+    void setLongestCopilotTurnEndHold(std::chrono::milliseconds hold) { copilotTurnEnds.setLongestHold(hold); }
+    // Copilot turn ends waiting for their session's log.
+    std::size_t heldCopilotTurnEndCount() const { return copilotTurnEnds.heldCount(); }
     // The request bytes held for connections still sending.
     std::size_t bufferedRequestBytes() const { return bufferedBytes; }
     // What is still open, so a caller can see that finished connections leave nothing behind.
@@ -170,6 +174,7 @@ private:
 
     HookIntake& appState;
     std::function<std::vector<RemoteHost>()> remoteHosts;
+    CopilotTurnEndHold copilotTurnEnds{[this](const HookEvent& event) { appState.handleEvent(event); }};
     std::optional<HookSocketListener> listener;
     QuitReplyLedger replyLedger;
     std::map<std::uint64_t, std::shared_ptr<ConnectionContext>> connectionContexts;

@@ -76,7 +76,7 @@ std::optional<std::string> ModelBackfill::readModelForSession(const std::string&
     if (*source == "codex") return modelReaders.readModelFromCodexStore(cwd, processStart);
     if (*source == "gemini") return modelReaders.readModelFromGeminiStore(sessionId, session, processStart);
     if (*source == "cursor" || *source == "cursor-cli") return modelReaders.readModelFromCursorStore(cwd, processStart);
-    if (*source == "copilot") return modelReaders.readModelFromCopilotStore(cwd, processStart);
+    if (*source == "copilot") return modelReaders.readModelFromCopilotStore(sessionId, session, processStart);
     if (*source == "opencode") return modelReaders.readModelFromOpenCodeStore(sessionId, session, processStart);
     if (*source == "pi") return modelReaders.readModelFromPiSession(sessionId, session);
     return std::nullopt;

@@ -10,11 +10,14 @@
 #include "TorvelCore/OpenCode/OpenCodeStore.h"
 #include "TorvelCore/Pi/PiSessions.h"
 #include "TorvelCore/Support/PathString.h"
+#include "TorvelCore/Support/SafePathComponent.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 namespace torvel {
 
@@ -74,11 +77,24 @@ std::optional<std::string> readModelFromCursorStore(const std::optional<std::str
     return CursorAgentTranscripts::readRecentFromCursorTranscript(transcript->path).model;
 }
 
-std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+std::optional<std::string> readModelFromCopilotStore(const std::string& sessionId, const SessionSnapshot& session,
                                                      std::optional<TimePoint> processStart, const std::string& home) {
-    if (!cwd) return std::nullopt;
-    const std::optional<DatedFile> log = CopilotSessionEvents::findRecentCopilotSession(
-        PathString::appendingPathComponent(home, ".copilot/session-state"), *cwd, processStart);
+    const std::string base = PathString::appendingPathComponent(home, ".copilot/session-state");
+    // The log its hooks named, else the one its id names, is the session's own; the folder's newest
+    // may be another session's.
+    std::optional<std::string> own;
+    if (session.transcriptPath && CopilotSessionEvents::isSessionLog(*session.transcriptPath, sessionId)) {
+        own = session.transcriptPath;
+    } else if (isSafePathComponent(sessionId)) {
+        own = PathString::appendingPathComponent(PathString::appendingPathComponent(base, sessionId),
+                                                 CopilotSessionEvents::logName);
+    }
+    std::error_code error;
+    if (own && std::filesystem::is_regular_file(*own, error)) {
+        return CopilotSessionEvents::readRecentFromCopilotTranscript(*own).model;
+    }
+    if (!session.cwd) return std::nullopt;
+    const std::optional<DatedFile> log = CopilotSessionEvents::findRecentCopilotSession(base, *session.cwd, processStart);
     if (!log) return std::nullopt;
     return CopilotSessionEvents::readRecentFromCopilotTranscript(log->path).model;
 }
@@ -118,8 +134,9 @@ ModelReaders ModelReaders::live() {
     readers.readModelFromCursorStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return torvel::readModelFromCursorStore(cwd, processStart, TorvelHome::current().path);
     };
-    readers.readModelFromCopilotStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
-        return torvel::readModelFromCopilotStore(cwd, processStart, TorvelHome::current().path);
+    readers.readModelFromCopilotStore = [](const std::string& sessionId, const SessionSnapshot& session,
+                                           std::optional<TimePoint> processStart) {
+        return torvel::readModelFromCopilotStore(sessionId, session, processStart, TorvelHome::current().path);
     };
     return readers;
 }

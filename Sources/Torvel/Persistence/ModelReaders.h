@@ -33,7 +33,7 @@ struct ModelReaders {
     std::function<Model(const std::string& path)> readRecentFromFactoryTranscript;
     std::function<Model(const std::string& path)> readRecentFromCodeBuddyTranscript;
     // The newest session of the working folder that the process may own, in each agent's store:
-    // Codex rollouts, Cursor's agent transcripts and Copilot's event logs.
+    // Codex rollouts and Cursor's agent transcripts.
     StoreReader readModelFromCodexStore;
     // OpenCode: the card's own session in its database, else the folder's newest, as above.
     std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
@@ -44,7 +44,10 @@ struct ModelReaders {
     std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
         readModelFromGeminiStore;
     StoreReader readModelFromCursorStore;
-    StoreReader readModelFromCopilotStore;
+    // Copilot: the session's own event log, which its hooks name or its id finds, else the folder's
+    // newest session the process may own.
+    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
+        readModelFromCopilotStore;
 
     // The readers of the files under the current home folder.
     static ModelReaders live();
@@ -55,7 +58,7 @@ std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId
                                                     std::optional<TimePoint> processStart, const std::string& home);
 std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home);
-std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+std::optional<std::string> readModelFromCopilotStore(const std::string& sessionId, const SessionSnapshot& session,
                                                      std::optional<TimePoint> processStart, const std::string& home);
 
 } // namespace torvel

@@ -26,6 +26,7 @@
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
+#include "TorvelCore/Copilot/CopilotTurnEnd.h"
 #include "TorvelCore/Log/Log.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -69,8 +70,11 @@ GroupCloseGuard& AppStateStatusDriver::groupCloseGuard() { return store().groupC
 DoneRecordLog* AppStateStatusDriver::doneRecordLog() { return store().doneRecordLogValue.get(); }
 std::vector<DiagnosticHookEvent>& AppStateStatusDriver::recentHookEvents() { return store().recentHookEventRing; }
 
-void AppStateStatusDriver::handleEvent(const HookEvent& event) {
+void AppStateStatusDriver::handleEvent(const HookEvent& arrived) {
     StoreCore::ObservationBatch batch(store());
+    // Copilot's turn end names the log that holds its reply.
+    const std::optional<HookEvent> replied = CopilotTurnEnd::withReply(arrived);
+    const HookEvent& event = replied ? *replied : arrived;
     // The event's passes ask after the same few processes many times over.
     const ProcessMemoScope processMemo(store().livenessPieces().processes);
     store().services().liveness.spendSweptSession(event);
@@ -213,9 +217,12 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().cardAccountProbe().maybeResolveAccount(sessionId);
-    // Gemini's hooks name no model; at its turn's end the chat file has just taken the reply's.
+    // Gemini's and Copilot's hooks name no model; at the turn's end the agent's file has just taken
+    // the reply's.
     if (card && !card->second.isRemote()) {
-        store().modelBackfill().backfillModelIfNeeded(*card, normalizedName == "AgentTurnEnded");
+        const bool turnEnd =
+            normalizedName == "AgentTurnEnded" || (normalizedName == "Stop" && card->second.source == "copilot");
+        store().modelBackfill().backfillModelIfNeeded(*card, turnEnd);
     }
 }
 

@@ -52,8 +52,9 @@ const AgentProcessNeedles& AgentProcessNeedles::kimi() {
 }
 
 const AgentProcessNeedles& AgentProcessNeedles::copilot() {
+    // npm's launcher starts the native program of its platform package, which runs the session.
     static const AgentProcessNeedles needles{
-        {},
+        {"/@github/copilot-linux"},
         {"/@github/copilot/npm-loader.js", "/usr/local/bin/copilot", "/.npm-global/bin/copilot", "/.local/bin/copilot"}};
     return needles;
 }

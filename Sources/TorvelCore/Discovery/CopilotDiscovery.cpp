@@ -3,6 +3,7 @@
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
+#include "TorvelCore/Transcripts/SessionFileSearch.h"
 
 #include <filesystem>
 #include <set>
@@ -22,10 +23,21 @@ std::vector<DiscoveredSession> findActiveCopilotSessions(const std::optional<std
     for (const std::int32_t pid : pids) {
         const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
         if (!cwd) continue;
-        const std::optional<TimePoint> started = host.startTime(pid);
-        const std::optional<DatedFile> events = CopilotSessionEvents::findRecentCopilotSession(base, *cwd, started);
-        // The newest match alone speaks for the process; an older one is another run's.
-        if (!events || !DiscoveryRules::isWithinHorizon(events->modified, now, DiscoveryRules::horizonFor(started))) continue;
+        std::optional<DatedFile> events;
+        if (const std::optional<std::string> held = CopilotSessionEvents::sessionHeldBy(base, pid)) {
+            // The session its process holds is running, however long it has been quiet; one it has
+            // not logged yet shows nothing.
+            const std::optional<TimePoint> modified = SessionFileSearch::modificationDate(*held);
+            if (!modified) continue;
+            events = DatedFile{*held, *modified};
+        } else {
+            const std::optional<TimePoint> started = host.startTime(pid);
+            events = CopilotSessionEvents::findRecentCopilotSession(base, *cwd, started);
+            // The newest match alone speaks for the process; an older one is another run's.
+            if (!events || !DiscoveryRules::isWithinHorizon(events->modified, now, DiscoveryRules::horizonFor(started))) {
+                continue;
+            }
+        }
         std::string sessionId = std::filesystem::path(events->path).parent_path().filename().string();
         if (sessionId.empty() || !claimed.insert(sessionId).second) continue;
         RecentTranscript recent = CopilotSessionEvents::readRecentFromCopilotTranscript(events->path);

@@ -74,6 +74,7 @@ const Events qwenEvents{
 const Events copilotEvents{
     {"sessionStart", 5, false}, {"sessionEnd", 5, true},  {"userPromptSubmitted", 5, false},
     {"preToolUse", 5, false},   {"postToolUse", 5, true}, {"errorOccurred", 5, true},
+    {"agentStop", 5, true},     {"permissionRequest", 86400, false}, {"notification", 5, true},
 };
 const Events kimiEvents{
     {"UserPromptSubmit", 5, true},   {"PreToolUse", 5, false},   {"PostToolUse", 5, true},

@@ -59,7 +59,7 @@ std::vector<AgentSignature> makeTable() {
         {"traecli",
          joined({List{"/opt/homebrew/bin/coco", "/opt/homebrew/bin/traecli"}, linuxBinaries({"coco", "traecli"})}),
          joined({List{"/opt/homebrew/bin/coco", "/opt/homebrew/bin/traecli"}, linuxBinaries({"coco", "traecli"})})},
-        {"copilot", linuxBinaries({"copilot"}),
+        {"copilot", joined({List{"/@github/copilot-linux"}, linuxBinaries({"copilot"})}),
          joined({List{"/@github/copilot/npm-loader.js", "/opt/homebrew/bin/copilot"}, npmPackages({"@github/copilot"})})},
         {"qoder", List{"/qoder.app/contents/macos/electron", "/qoder.app/contents/frameworks/qoder helper", "/.qoder/bin/qodercli/"},
          List{}},

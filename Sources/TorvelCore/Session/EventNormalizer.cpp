@@ -12,7 +12,7 @@ struct Spelling {
     std::string_view canonicalName;
 };
 
-constexpr std::array<Spelling, 44> spellings{{
+constexpr std::array<Spelling, 46> spellings{{
     {"beforeSubmitPrompt", "UserPromptSubmit"},
     {"beforeShellExecution", "PreToolUse"},
     {"afterShellExecution", "PostToolUse"},
@@ -57,6 +57,8 @@ constexpr std::array<Spelling, 44> spellings{{
     {"TaskResume", "UserPromptSubmit"},
     {"TaskComplete", "TaskRoundComplete"},
     {"TaskCancel", "TaskRoundComplete"},
+    {"agentStop", "Stop"},
+    {"permissionRequest", "PermissionRequest"},
 }};
 
 } // namespace

@@ -54,6 +54,37 @@ TEST(CopilotDiscovery, takesTheNewestSessionStartedInTheFolderWithinTheHorizon) 
     EXPECT_EQ(found[0].source, "copilot");
 }
 
+// npm's launcher is node running the package's script; it starts the platform package's native
+// program, which runs the session and marks the session's folder it holds with its pid.
+TEST(CopilotDiscovery, eachNativeProgramGivesTheSessionItHoldsAndItsLauncherNone) {
+    DiscoveryFixture fixture;
+    const std::string native = "/usr/lib/node_modules/@github/copilot/node_modules/@github/copilot-linux-x64/copilot";
+    const TimePoint started = fixture.ago(7200);
+    const auto launch = [&](std::int32_t launcher, const std::string& cwd) {
+        fixture.processes.add(launcher, {"/usr/bin/node", copilot, cwd, started});
+        fixture.processes.add(launcher + 1, {native, {native}, cwd, started, launcher});
+    };
+    // Two in one folder; the quiet one's session was last written an hour ago, and a newer session
+    // of the folder is held by neither.
+    launch(10, "/work/app");
+    launch(20, "/work/app");
+    fixture.write(".copilot/session-state/held-by-11/events.jsonl", startIn("/work/app"), 3600);
+    fixture.write(".copilot/session-state/held-by-11/inuse.11.lock", "11", 3600);
+    fixture.write(".copilot/session-state/held-by-21/events.jsonl", startIn("/work/app"), 5);
+    fixture.write(".copilot/session-state/held-by-21/inuse.21.lock", "21", 60);
+    fixture.write(".copilot/session-state/newest/events.jsonl", startIn("/work/app"), 1);
+    // A session not prompted yet has no log: no card, nor one of another run in its folder.
+    launch(30, "/work/fresh");
+    fixture.write(".copilot/session-state/fresh/inuse.31.lock", "31", 60);
+    fixture.write(".copilot/session-state/earlier/events.jsonl", startIn("/work/fresh"), 2);
+
+    const std::vector<DiscoveredSession> found = CopilotDiscovery::findActiveCopilotSessions(std::nullopt, fixture.host());
+    EXPECT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"held-by-11", "held-by-21"}));
+    std::vector<std::optional<std::int32_t>> pids;
+    for (const DiscoveredSession& session : found) pids.push_back(session.pid);
+    EXPECT_EQ(pids, (std::vector<std::optional<std::int32_t>>{11, 21})) << "the native program, not node";
+}
+
 TEST(OpenCodeDiscovery, takesTheNewestUnarchivedSessionOfTheFolderByRowOrByMessage) {
     DiscoveryFixture fixture;
     const std::string opencode = "/home/ana/.opencode/bin/opencode";

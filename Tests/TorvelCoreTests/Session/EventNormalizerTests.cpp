@@ -31,8 +31,9 @@ TEST(EventNormalizer, mapsAgentSpellingsToCanonicalNames) {
         {"on_session_end", "SessionEnd"},             {"on_session_reset", "SessionEnd"},
         {"TaskStart", "SessionStart"},                {"TaskResume", "UserPromptSubmit"},
         {"TaskComplete", "TaskRoundComplete"},        {"TaskCancel", "TaskRoundComplete"},
+        {"agentStop", "Stop"},                        {"permissionRequest", "PermissionRequest"},
     };
-    static_assert(std::size(cases) == 44);
+    static_assert(std::size(cases) == 46);
     for (const Case& c : cases) {
         EXPECT_EQ(EventNormalizer::normalize(c.agentName), c.canonicalName) << c.agentName;
     }

@@ -10,6 +10,7 @@
 
 #include <QThreadPool>
 
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sys/stat.h>
@@ -200,6 +201,55 @@ TEST_F(HookServerRequests, diagnosticRingKeepsTheNewestHundred) {
     ASSERT_EQ(intake.ring.size(), 100u);
     EXPECT_EQ(intake.ring.front().sessionId, "s1");
     EXPECT_EQ(intake.ring.back().sessionId, "s100");
+}
+
+// Copilot CLI logs its turn a tenth of a second after its turn-end hook has started, the hook's own
+// start after the turn's lines.
+TEST_F(HookServerRequests, aCopilotTurnEndWaitsForItsSessionsLogAndTheSessionsLaterEventsWaitForIt) {
+    const std::string log = environment.file("home/.copilot/session-state/s1/events.jsonl");
+    std::filesystem::create_directories(std::filesystem::path(log).parent_path());
+    std::ofstream(log) << R"({"type":"user.message","data":{"content":"Say hello"}})" "\n";
+    const auto stop = [&](std::int64_t timestamp) {
+        return R"({"hook_event_name":"agentStop","session_id":"s1","_source":"copilot","timestamp":)" +
+               std::to_string(timestamp) + R"(,"transcript_path":")" + log + R"(","stopReason":"end_turn"})";
+    };
+    const auto logHookStart = [&](std::int64_t timestamp) {
+        std::ofstream(log, std::ios::app)
+            << R"({"type":"assistant.message","data":{"content":"Hello."}})" "\n"
+            << R"({"type":"hook.start","data":{"hookType":"agentStop","input":{"sessionId":"s1","timestamp":)" << timestamp
+            << "}}}\n";
+    };
+    const auto names = [&] {
+        std::vector<std::string> landed;
+        for (const HookEvent& event : intake.events) landed.push_back(event.sessionId.value_or("") + " " + event.eventName);
+        return landed;
+    };
+
+    ASSERT_EQ(send(stop(1000)), "{}");
+    EXPECT_TRUE(intake.events.empty()) << "held until the log holds the turn";
+    EXPECT_EQ(server->heldCopilotTurnEndCount(), 1u);
+    ASSERT_EQ(send(R"({"hook_event_name":"Stop","session_id":"s2","_source":"claude"})"), "{}");
+    EXPECT_EQ(names(), std::vector<std::string>{"s2 Stop"}) << "another session is not held back";
+    logHookStart(1000);
+    ASSERT_TRUE(runEventLoopUntil([&] { return intake.events.size() == 2; }));
+    EXPECT_EQ(names(), (std::vector<std::string>{"s2 Stop", "s1 agentStop"}));
+
+    intake.events.clear();
+    ASSERT_EQ(send(stop(2000)), "{}");
+    ASSERT_EQ(send(R"({"hook_event_name":"userPromptSubmitted","session_id":"s1","_source":"copilot","prompt":"Next"})"), "{}");
+    EXPECT_EQ(names(), (std::vector<std::string>{"s1 agentStop", "s1 userPromptSubmitted"})) << "in the session's order";
+
+    // A log that stays behind, or a turn end without a timestamp (which names no hook start), stops
+    // no one for long.
+    intake.events.clear();
+    server->setLongestCopilotTurnEndHold(std::chrono::milliseconds(200));
+    ASSERT_EQ(send(stop(3000)), "{}");
+    EXPECT_TRUE(intake.events.empty());
+    ASSERT_TRUE(runEventLoopUntil([&] { return intake.events.size() == 1; }));
+    EXPECT_EQ(server->heldCopilotTurnEndCount(), 0u);
+    ASSERT_EQ(send(R"({"hook_event_name":"agentStop","session_id":"s1","_source":"copilot","transcript_path":")" + log + R"("})"),
+              "{}");
+    EXPECT_EQ(intake.events.size(), 2u);
 }
 
 TEST_F(HookServerRequests, unsupportedSourceIsRecordedButNeverReachesTheStore) {

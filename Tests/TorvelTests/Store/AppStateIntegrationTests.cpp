@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,6 +295,81 @@ TEST_F(AppStateWithBridge, aGeminiCardShowsItsLastReplyAndModelAfterOneTurn) {
     std::vector<std::pair<bool, std::string>> messages;
     for (const ChatMessage& message : card().recentMessages) messages.emplace_back(message.isUser, message.text);
     EXPECT_EQ(messages, (std::vector<std::pair<bool, std::string>>{{true, "Say done."}, {false, "Done."}}));
+}
+
+// Copilot CLI's hooks as it sends them: no event name of their own (the hook command names it), its
+// turn end naming the session's log, which holds the model and the reply.
+TEST_F(AppStateWithBridge, aCopilotCardEndsItsTurnWithTheReplyAndModelItsLogNames) {
+    const std::string cwd = environment.file("project");
+    std::filesystem::create_directories(cwd);
+    const std::string session = "99ec1cdb-dd89-45f8-96a6-7670bb333266";
+    const std::string log = environment.file("home/.copilot/session-state/" + session + "/events.jsonl");
+    std::filesystem::create_directories(std::filesystem::path(log).parent_path());
+    const std::string common = R"("sessionId":")" + session + R"(","timestamp":1798837142990,"cwd":")" + cwd + R"(")";
+    const auto hook = [&](const std::string& event, const std::string& payload) {
+        BridgeRun bridge(environment.bridgeEnvironment(), payload, "copilot", event);
+        EXPECT_TRUE(runEventLoopUntil([&] { return bridge.poll(); }, 10)) << payload;
+        return bridge.printed;
+    };
+    hook("sessionStart", "{" + common + R"(,"source":"new","initialPrompt":"Say hello"})");
+    hook("userPromptSubmitted", "{" + common + R"(,"prompt":"Say hello"})");
+    const auto card = [&] { return store.sessionMap().at(session); };
+    EXPECT_EQ(card().status, AgentActivity::working);
+    EXPECT_EQ(card().model, std::nullopt) << "the log is not written yet";
+
+    // Copilot logs the session a moment after its hooks have started, the turn-end hook's start last.
+    const std::string stop = R"("sessionId":")" + session + R"(","timestamp":1798837143285,"cwd":")" + cwd + R"(")";
+    hook("agentStop", "{" + stop + R"(,"transcriptPath":")" + log + R"(","stopReason":"end_turn","stop_hook_active":false})");
+    EXPECT_EQ(card().status, AgentActivity::working) << "until the log holds the turn";
+    std::ofstream(log)
+        << R"({"type":"session.start","data":{"sessionId":")" + session + R"(","selectedModel":"gpt-5-mini","context":{"cwd":")" +
+               cwd + R"("}}})" "\n"
+        << R"({"type":"session.model_change","data":{"newModel":"claude-sonnet-4.5","previousModel":"gpt-5-mini"}})" "\n"
+        << R"({"type":"user.message","data":{"content":"Say hello"}})" "\n"
+        << R"({"type":"assistant.message","data":{"model":"claude-sonnet-4.5","content":"Hello there."}})" "\n"
+        << R"({"type":"assistant.turn_end","data":{"turnId":"0"}})" "\n"
+        << R"({"type":"hook.start","data":{"hookType":"agentStop","input":{"sessionId":")" + session +
+               R"(","timestamp":1798837143285}}})" "\n";
+    ASSERT_TRUE(runEventLoopUntil([&] { return card().status == AgentActivity::finishedFlare; }));
+    EXPECT_FALSE(card().interrupted);
+    EXPECT_EQ(card().lastUserPrompt, "Say hello");
+    EXPECT_EQ(card().lastAssistantMessage, "Hello there.");
+    EXPECT_EQ(card().model, "claude-sonnet-4.5");
+    std::vector<std::pair<bool, std::string>> messages;
+    for (const ChatMessage& message : card().recentMessages) messages.emplace_back(message.isUser, message.text);
+    EXPECT_EQ(messages, (std::vector<std::pair<bool, std::string>>{{true, "Say hello"}, {false, "Hello there."}}));
+    EXPECT_EQ(card().cwd, cwd);
+    EXPECT_EQ(card().source, "copilot");
+}
+
+// Copilot asks through its permission hook before it shows its own prompt, and reads the answer in
+// a form of its own; the card holds the ask as it holds Claude Code's.
+TEST_F(AppStateWithBridge, aCopilotPermissionIsHeldOnItsCardAndAnsweredInCopilotsForm) {
+    const auto ask = [&](const std::string& session, const std::string& command) {
+        return std::make_unique<BridgeRun>(
+            environment.bridgeEnvironment(),
+            R"({"hookName":"permissionRequest","sessionId":")" + session + R"(","timestamp":1798837177860,"cwd":"/w/)" + session +
+                R"(","toolName":"bash","toolInput":{"command":")" + command + R"("},"permissionSuggestions":[]})",
+            "copilot", "permissionRequest");
+    };
+    for (const bool allow : {true, false}) {
+        const std::string session = allow ? "c-allow" : "c-deny";
+        const std::unique_ptr<BridgeRun> bridge = ask(session, "touch /w/" + session);
+        ASSERT_TRUE(runEventLoopUntil([&] { return store.permissions().size() == 1; }, 10)) << session;
+        const PermissionRequest held = store.permissions().front();
+        EXPECT_EQ(held.event.toolName, "bash");
+        EXPECT_EQ(held.event.toolInput, (JSON{{"command", "touch /w/" + session}}));
+        EXPECT_EQ(store.sessionMap().at(session).status, AgentActivity::needsInput);
+        EXPECT_FALSE(bridge->poll()) << "Copilot waits for the card";
+        if (allow) {
+            store.approvePermission(false, held.promptId);
+        } else {
+            store.denyPermission(held.promptId);
+        }
+        ASSERT_TRUE(runEventLoopUntil([&] { return bridge->poll(); }, 10)) << session;
+        EXPECT_EQ(bridge->printed, allow ? R"({"behavior":"allow"})" : R"({"behavior":"deny"})");
+        EXPECT_TRUE(store.permissions().empty());
+    }
 }
 
 TEST_F(AppStateWithBridge, aTruncatedOrReplacedTranscriptIsFollowedAgainFromItsFirstByte) {

@@ -583,6 +583,42 @@ TEST_F(AppStateModelBackfill, readsCopilotsModelFromTheNewestSessionOfTheFolder)
     EXPECT_EQ(modelOf("c3"), std::nullopt);
 }
 
+// Today's Copilot names the model as the session starts and as the user changes it, before any
+// reply; its hooks name the session's log, which its id also finds under the home folder.
+TEST_F(AppStateModelBackfill, aCopilotCardReadsItsOwnSessionsLogThoughAnotherSessionOfTheFolderIsNewer) {
+    const std::string base = home() + "/.copilot/session-state";
+    const TimePoint now = fixture.now;
+    const auto log = [](const std::string& model) {
+        return R"({"type":"session.start","data":{"selectedModel":"gpt-5-mini","context":{"cwd":"/work/app"}}})" "\n"
+               R"({"type":"session.model_change","data":{"newModel":")" + model + "\"}}\n";
+    };
+    writeFile(base + "/own-1/events.jsonl", log("claude-sonnet-4.5"), addingSeconds(now, -60));
+    writeFile(base + "/other-2/events.jsonl", log("gpt-5"), addingSeconds(now, -1));
+    // A Copilot home moved elsewhere, which only the hooks' path shows.
+    const std::string moved = home() + "/elsewhere/session-state/moved-3/events.jsonl";
+    writeFile(moved, log("claude-opus-4.1"), addingSeconds(now, -30));
+    writeFile(base + "/quiet-4/events.jsonl",
+              R"({"type":"session.start","data":{"context":{"cwd":"/work/app"}}})" "\n", addingSeconds(now, -90));
+    struct Case {
+        std::string sessionId;
+        std::optional<std::string> transcriptPath;
+        std::optional<std::string> model;
+    };
+    const std::vector<Case> cases = {
+        {"own-1", std::nullopt, "claude-sonnet-4.5"},
+        {"moved-3", moved, "claude-opus-4.1"},
+        // A log that names no model yet gives none, not the folder's newest session's.
+        {"quiet-4", std::nullopt, std::nullopt},
+        // A path that is not this session's log, and no log of its id: the folder's newest.
+        {"new-5", base + "/own-1/events.jsonl", "gpt-5"},
+    };
+    for (const Case& c : cases) {
+        card(c.sessionId, "copilot", "/work/app").transcriptPath = c.transcriptPath;
+        store.modelBackfill().backfillModelIfNeeded(c.sessionId);
+        EXPECT_EQ(modelOf(c.sessionId), c.model) << c.sessionId;
+    }
+}
+
 TEST_F(AppStateModelBackfill, cursorTranscriptsNameNoModel) {
     const std::string transcripts = home() + "/.cursor/projects/work-app/agent-transcripts";
     writeFile(transcripts + "/conv-1/conv-1.jsonl",
