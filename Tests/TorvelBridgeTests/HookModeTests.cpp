@@ -172,6 +172,9 @@ TEST_F(HookMode, printsTheReplyToABlockingEventExactly) {
         {"Antigravity", {"--source", "google-antigravity"}, beforeTool, allowBody, R"({"decision":"allow"})"},
         {"a Claude pre-tool hook does not wait", {"--source", "claude"},
          R"({"hook_event_name":"PreToolUse","session_id":"s"})", allowBody, ""},
+        // Kimi only tells of its asks and reads nothing back; CodeBuddy waits for the answer.
+        {"Kimi's ask does not wait", {"--source", "kimi"}, permission, allowBody, ""},
+        {"CodeBuddy's ask", {"--source", "codebuddy"}, permission, denyBody, denyBody},
     };
     for (const Case& testCase : cases) {
         HookListener listener(socketPath(), testCase.reply);

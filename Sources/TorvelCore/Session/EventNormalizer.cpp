@@ -12,7 +12,7 @@ struct Spelling {
     std::string_view canonicalName;
 };
 
-constexpr std::array<Spelling, 44> spellings{{
+constexpr std::array<Spelling, 45> spellings{{
     {"beforeSubmitPrompt", "UserPromptSubmit"},
     {"beforeShellExecution", "PreToolUse"},
     {"afterShellExecution", "PostToolUse"},
@@ -57,6 +57,7 @@ constexpr std::array<Spelling, 44> spellings{{
     {"TaskResume", "UserPromptSubmit"},
     {"TaskComplete", "TaskRoundComplete"},
     {"TaskCancel", "TaskRoundComplete"},
+    {"Interrupt", "Stop"},
 }};
 
 } // namespace
