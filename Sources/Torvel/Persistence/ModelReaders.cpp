@@ -6,6 +6,7 @@
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
+#include "TorvelCore/Discovery/KimiDiscovery.h"
 #include "TorvelCore/Gemini/GeminiSessionStore.h"
 #include "TorvelCore/OpenCode/OpenCodeStore.h"
 #include "TorvelCore/Support/PathString.h"
@@ -36,15 +37,19 @@ std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, 
     return std::nullopt;
 }
 
-std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId, const SessionSnapshot& session,
-                                                    std::optional<TimePoint> processStart, const std::string& home) {
-    // The chat its hooks named is the session's own; the folder's newest may be another session's.
-    if (session.transcriptPath &&
-        GeminiSessionStore::isChatFileName(PathString::lastPathComponent(*session.transcriptPath))) {
-        GeminiTranscript own = GeminiSessionStore::readRecentFromGeminiTranscript(*session.transcriptPath);
-        if (own.sessionId == sessionId) return std::move(own.model);
+std::optional<std::optional<std::string>> readModelFromGeminiChat(const std::string& sessionId,
+                                                                  const SessionSnapshot& session) {
+    if (!session.transcriptPath ||
+        !GeminiSessionStore::isChatFileName(PathString::lastPathComponent(*session.transcriptPath))) {
+        return std::nullopt;
     }
-    const std::optional<std::string>& cwd = session.cwd;
+    GeminiTranscript own = GeminiSessionStore::readRecentFromGeminiTranscript(*session.transcriptPath);
+    if (own.sessionId != sessionId) return std::nullopt;
+    return std::move(own.model);
+}
+
+std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+                                                    std::optional<TimePoint> processStart, const std::string& home) {
     if (!cwd) return std::nullopt;
     const std::string gemini = PathString::appendingPathComponent(home, ".gemini");
     const std::map<std::string, std::string> projects =
@@ -104,15 +109,21 @@ ModelReaders ModelReaders::live() {
         return OpenCodeStore::readModelFromOpenCodeStore(
             cwd, TorvelHome::current().path + "/.local/share/opencode/opencode.db", processStart);
     };
-    readers.readModelFromGeminiStore = [](const std::string& sessionId, const SessionSnapshot& session,
-                                          std::optional<TimePoint> processStart) {
-        return torvel::readModelFromGeminiStore(sessionId, session, processStart, TorvelHome::current().path);
+    readers.readModelFromGeminiChat = [](const std::string& sessionId, const SessionSnapshot& session) {
+        return torvel::readModelFromGeminiChat(sessionId, session);
+    };
+    readers.readModelFromGeminiStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return torvel::readModelFromGeminiStore(cwd, processStart, TorvelHome::current().path);
     };
     readers.readModelFromCursorStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return torvel::readModelFromCursorStore(cwd, processStart, TorvelHome::current().path);
     };
     readers.readModelFromCopilotStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return torvel::readModelFromCopilotStore(cwd, processStart, TorvelHome::current().path);
+    };
+    readers.readModelFromKimiWire = [](const std::string& sessionId) -> Model {
+        const std::optional<std::string> wire = KimiDiscovery::kimiWirePath(TorvelHome::current().path, sessionId);
+        return wire ? KimiDiscovery::readModelFromKimiTranscript(*wire) : std::nullopt;
     };
     return readers;
 }

@@ -36,18 +36,26 @@ struct ModelReaders {
     // Codex rollouts, the OpenCode database, Cursor's agent transcripts and Copilot's event logs.
     StoreReader readModelFromCodexStore;
     StoreReader readModelFromOpenCodeStore;
-    // Gemini: the session's own chat when its hooks named it, else the folder's newest chat.
-    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
-        readModelFromGeminiStore;
+    // Gemini: the session's own chat, when its hooks named it; none when they named no chat of
+    // this session, some (with the model, if the chat names one yet) when they did.
+    std::function<std::optional<Model>(const std::string& sessionId, const SessionSnapshot& session)>
+        readModelFromGeminiChat;
+    // Gemini: the folder's newest chat.
+    StoreReader readModelFromGeminiStore;
     StoreReader readModelFromCursorStore;
     StoreReader readModelFromCopilotStore;
+    // Kimi: the main agent's wire log of the session its index names.
+    std::function<Model(const std::string& sessionId)> readModelFromKimiWire;
 
     // The readers of the files under the current home folder.
     static ModelReaders live();
 };
 
+// The chat of a Gemini card that its hooks named, when it is this session's (its model, if any).
+std::optional<std::optional<std::string>> readModelFromGeminiChat(const std::string& sessionId,
+                                                                  const SessionSnapshot& session);
 // The store readers of Gemini, Cursor and Copilot under the home folder `home`.
-std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId, const SessionSnapshot& session,
+std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home);
 std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home);

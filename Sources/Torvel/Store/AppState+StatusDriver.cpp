@@ -213,9 +213,8 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().cardAccountProbe().maybeResolveAccount(sessionId);
-    // Gemini's hooks name no model; at its turn's end the chat file has just taken the reply's.
     if (card && !card->second.isRemote()) {
-        store().modelBackfill().backfillModelIfNeeded(*card, normalizedName == "AgentTurnEnded");
+        store().modelBackfill().backfillModelIfNeeded(*card, ModelBackfill::endsTurnWithoutModel(event, card->second));
     }
 }
 

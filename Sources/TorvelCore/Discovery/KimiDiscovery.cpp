@@ -108,6 +108,19 @@ void readWireLine(const JSON& line, Turns& turns) {
     }
 }
 
+// The model a wire line names for a reply: a turn's end, or a step's end inside the turn.
+std::optional<std::string> replyModel(const JSON& line) {
+    const std::optional<std::string> type = JSONReading::string(line, "type");
+    if (type == "turn.ended") {
+        const JSON* reply = JSONReading::member(line, "replyModel");
+        return reply && reply->is_object() ? JSONReading::string(*reply, "model") : std::nullopt;
+    }
+    if (type != "context.append_loop_event") return std::nullopt;
+    const JSON* event = JSONReading::member(line, "event");
+    if (!event || !event->is_object() || JSONReading::string(*event, "type") != "step.end") return std::nullopt;
+    return JSONReading::string(*event, "model");
+}
+
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -163,6 +176,27 @@ std::vector<ChatMessage> readRecentFromKimiTranscript(const std::string& path) {
     const auto keep = static_cast<std::size_t>(SessionSnapshot::recentMessageWindow);
     if (messages.size() > keep) messages.erase(messages.begin(), messages.end() - static_cast<std::ptrdiff_t>(keep));
     return messages;
+}
+
+std::optional<std::string> readModelFromKimiTranscript(const std::string& path) {
+    const std::optional<std::string> text = readText(path, wireTailBytes);
+    if (!text) return std::nullopt;
+    std::optional<std::string> model;
+    forEachObjectLine(*text, [&](const JSON& line) {
+        if (std::optional<std::string> named = replyModel(line); named && !Text::isBlank(*named)) model = std::move(named);
+    });
+    return model;
+}
+
+std::optional<std::string> kimiWirePath(const std::string& home, const std::string& sessionId) {
+    const std::optional<std::string> index = readText(home + "/.kimi-code/session_index.jsonl", std::nullopt);
+    if (!index) return std::nullopt;
+    std::optional<std::string> folder;
+    forEachObjectLine(*index, [&](const JSON& line) {
+        if (JSONReading::string(line, "sessionId") == sessionId) folder = JSONReading::string(line, "sessionDir");
+    });
+    if (!folder || folder->empty()) return std::nullopt;
+    return *folder + "/agents/main/wire.jsonl";
 }
 
 std::optional<DiscoveredSession> discoverKimiCodeSessionFromIndex(const std::string& home, const std::string& cwd,

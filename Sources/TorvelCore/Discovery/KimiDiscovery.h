@@ -21,5 +21,9 @@ std::optional<DiscoveredSession> discoverKimiCodeSessionFromIndex(const std::str
                                                                   TimePoint now);
 // The last ten messages of a wire log's last 256 KiB: each turn's prompt, then its reply.
 std::vector<ChatMessage> readRecentFromKimiTranscript(const std::string& path);
+// The model of the newest reply in a wire log's last 256 KiB, as Kimi shows it.
+std::optional<std::string> readModelFromKimiTranscript(const std::string& path);
+// The main agent's wire log of a session Kimi's session index names under the home `home`.
+std::optional<std::string> kimiWirePath(const std::string& home, const std::string& sessionId);
 
 } // namespace torvel::KimiDiscovery

@@ -507,6 +507,43 @@ TEST_F(AppStateModelBackfill, aGeminiTurnsEndReadsTheReplyItsChatJustTookEvenWhi
     EXPECT_EQ(modelOf("g1"), "gemini-2.5-flash");
 }
 
+// A card's model follows the session's own files at each turn's end (droid writes the model it
+// used only after its session started), while a guess from the folder's newest session, which may
+// be another session's, never replaces a model, and a model the hook itself names stays.
+TEST_F(AppStateModelBackfill, atEachTurnsEndTheModelFollowsTheSessionsOwnFilesAndNoGuess) {
+    writeFile(home() + "/.codebuddy/projects/work-app/s1.jsonl", "");
+    struct Case {
+        const char* label;
+        std::string source;
+        std::string event;
+        JSON extra;
+        std::string model;        // the card's after the event
+        std::size_t reads;        // of the readers
+    };
+    const std::vector<Case> cases = {
+        {"droid's stop", "droid", "Stop", JSON::object(), "the-model", 1},
+        {"Claude Code's stop", "claude", "Stop", JSON::object(), "the-model", 1},
+        {"CodeBuddy's stop names its model", "codebuddy", "Stop", {{"model", "from-the-hook"}}, "from-the-hook", 0},
+        {"a subagent's stop", "droid", "Stop", {{"agent_id", "sub-1"}}, "at-start", 0},
+        {"no turn's end", "droid", "PreToolUse", {{"tool_name", "Read"}}, "at-start", 0},
+        {"Codex guesses", "codex", "Stop", JSON::object(), "at-start", 0},
+        {"OpenCode guesses", "opencode", "Stop", JSON::object(), "at-start", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.setSessions({});
+        store.handleEvent(AppStateTestStore::event(
+            "SessionStart", {{"_source", c.source}, {"cwd", "/work/app"}, {"model", "at-start"}}));
+        ASSERT_EQ(modelOf("s1"), "at-start");
+        recorder.calls.clear();
+        JSON fields = c.extra;
+        fields.update({{"_source", c.source}, {"cwd", "/work/app"}});
+        store.handleEvent(AppStateTestStore::event(c.event, fields));
+        EXPECT_EQ(modelOf("s1"), c.model);
+        EXPECT_EQ(recorder.calls.size(), c.reads);
+    }
+}
+
 TEST_F(AppStateModelBackfill, aGeminiCardReadsTheChatItsHooksNamedThoughAnotherSessionOfTheFolderIsNewer) {
     writeFile(home() + "/.gemini/projects.json", R"({"projects":{"/work/app":"app"}})");
     const std::string chats = home() + "/.gemini/tmp/app/chats/";
