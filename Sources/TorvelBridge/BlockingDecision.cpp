@@ -1,11 +1,18 @@
 #include "TorvelBridge/BlockingDecision.h"
 
+#include "TorvelCore/Session/SessionSnapshot.h"
+
 namespace torvel {
 
 namespace {
 
 bool isGeminiName(const std::optional<std::string>& source) {
     return source == "google-antigravity" || source == "gemini";
+}
+
+bool isPermissionNoticeSource(const std::optional<std::string>& source) {
+    const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
+    return canonical && SessionSnapshot::permissionNoticeSources().contains(*canonical);
 }
 
 } // namespace
@@ -21,8 +28,10 @@ BlockingDecision BlockingDecision::decide(const JSON& payload, const std::option
     BlockingDecision decision;
     decision.isGeminiBasedSource = isGeminiFamily(sourceTag, effectiveSource);
     decision.isCopilotSource = sourceTag == "copilot" || effectiveSource == "copilot";
-    // Gemini has no permission event of its own: its pre-tool hook is where it waits for one.
-    decision.isPermission = normalizedEventName == "PermissionRequest" ||
+    // An agent that only tells of its ask reads no answer, so nothing waits for one. Gemini has
+    // no permission event of its own: its pre-tool hook is where it waits for one.
+    const bool notice = isPermissionNoticeSource(sourceTag) || isPermissionNoticeSource(effectiveSource);
+    decision.isPermission = (normalizedEventName == "PermissionRequest" && !notice) ||
                             (decision.isGeminiBasedSource && normalizedEventName == "PreToolUse");
     // Any string counts, even an empty one: the agent waits as soon as it asks.
     const bool asks = JSONReading::string(payload, "question").has_value();

@@ -185,6 +185,9 @@ TEST_F(HookMode, printsTheReplyToABlockingEventExactly) {
         {"Copilot text reply", copilotPermission, copilotAsk, R"(not json "behavior":"allow")", ""},
         {"Copilot's notification does not wait", {"--source", "copilot", "--event", "notification"},
          R"({"sessionId":"c","hook_event_name":"Notification","notification_type":"permission_prompt"})", allowBody, ""},
+        // Kimi only tells of its asks and reads nothing back; CodeBuddy waits for the answer.
+        {"Kimi's ask does not wait", {"--source", "kimi"}, permission, allowBody, ""},
+        {"CodeBuddy's ask", {"--source", "codebuddy"}, permission, denyBody, denyBody},
     };
     for (const Case& testCase : cases) {
         HookListener listener(socketPath(), testCase.reply);

@@ -14,7 +14,8 @@ ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& ca
     if (source == "codex") return findCodexPids(candidatePids);
     const AgentSignature* signature = AgentSignatures::signature(source);
     if (!signature) return {};
-    return ProcessSearch::findPids(signature->pathSubstrings, signature->argumentSubstrings, candidatePids);
+    return ProcessSearch::findPids(signature->pathSubstrings, signature->argumentSubstrings, candidatePids,
+                                   signature->processTitles);
 }
 
 std::vector<std::optional<std::int32_t>> findPidsForCwds(const std::vector<FolderSearch>& searches,

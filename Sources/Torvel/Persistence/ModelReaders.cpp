@@ -6,6 +6,7 @@
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
+#include "TorvelCore/Discovery/KimiDiscovery.h"
 #include "TorvelCore/Gemini/GeminiSessionStore.h"
 #include "TorvelCore/OpenCode/OpenCodeStore.h"
 #include "TorvelCore/Pi/PiSessions.h"
@@ -40,15 +41,19 @@ std::optional<std::string> readClaudeSessionModel(const std::string& sessionId, 
     return std::nullopt;
 }
 
-std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId, const SessionSnapshot& session,
-                                                    std::optional<TimePoint> processStart, const std::string& home) {
-    // The chat its hooks named is the session's own; the folder's newest may be another session's.
-    if (session.transcriptPath &&
-        GeminiSessionStore::isChatFileName(PathString::lastPathComponent(*session.transcriptPath))) {
-        GeminiTranscript own = GeminiSessionStore::readRecentFromGeminiTranscript(*session.transcriptPath);
-        if (own.sessionId == sessionId) return std::move(own.model);
+std::optional<std::optional<std::string>> readModelFromGeminiChat(const std::string& sessionId,
+                                                                  const SessionSnapshot& session) {
+    if (!session.transcriptPath ||
+        !GeminiSessionStore::isChatFileName(PathString::lastPathComponent(*session.transcriptPath))) {
+        return std::nullopt;
     }
-    const std::optional<std::string>& cwd = session.cwd;
+    GeminiTranscript own = GeminiSessionStore::readRecentFromGeminiTranscript(*session.transcriptPath);
+    if (own.sessionId != sessionId) return std::nullopt;
+    return std::move(own.model);
+}
+
+std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
+                                                    std::optional<TimePoint> processStart, const std::string& home) {
     if (!cwd) return std::nullopt;
     const std::string gemini = PathString::appendingPathComponent(home, ".gemini");
     const std::map<std::string, std::string> projects =
@@ -77,24 +82,27 @@ std::optional<std::string> readModelFromCursorStore(const std::optional<std::str
     return CursorAgentTranscripts::readRecentFromCursorTranscript(transcript->path).model;
 }
 
-std::optional<std::string> readModelFromCopilotStore(const std::string& sessionId, const SessionSnapshot& session,
-                                                     std::optional<TimePoint> processStart, const std::string& home) {
-    const std::string base = PathString::appendingPathComponent(home, ".copilot/session-state");
-    // The log its hooks named, else the one its id names, is the session's own; the folder's newest
-    // may be another session's.
+std::optional<std::optional<std::string>> readModelFromCopilotLog(const std::string& sessionId,
+                                                                  const SessionSnapshot& session, const std::string& home) {
+    // The log its hooks named, else the one its id names, is the session's own.
     std::optional<std::string> own;
     if (session.transcriptPath && CopilotSessionEvents::isSessionLog(*session.transcriptPath, sessionId)) {
         own = session.transcriptPath;
     } else if (isSafePathComponent(sessionId)) {
-        own = PathString::appendingPathComponent(PathString::appendingPathComponent(base, sessionId),
-                                                 CopilotSessionEvents::logName);
+        own = PathString::appendingPathComponent(
+            PathString::appendingPathComponent(PathString::appendingPathComponent(home, ".copilot/session-state"), sessionId),
+            CopilotSessionEvents::logName);
     }
     std::error_code error;
-    if (own && std::filesystem::is_regular_file(*own, error)) {
-        return CopilotSessionEvents::readRecentFromCopilotTranscript(*own).model;
-    }
-    if (!session.cwd) return std::nullopt;
-    const std::optional<DatedFile> log = CopilotSessionEvents::findRecentCopilotSession(base, *session.cwd, processStart);
+    if (!own || !std::filesystem::is_regular_file(*own, error)) return std::nullopt;
+    return CopilotSessionEvents::readRecentFromCopilotTranscript(*own).model;
+}
+
+std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
+                                                     std::optional<TimePoint> processStart, const std::string& home) {
+    if (!cwd) return std::nullopt;
+    const std::optional<DatedFile> log = CopilotSessionEvents::findRecentCopilotSession(
+        PathString::appendingPathComponent(home, ".copilot/session-state"), *cwd, processStart);
     if (!log) return std::nullopt;
     return CopilotSessionEvents::readRecentFromCopilotTranscript(log->path).model;
 }
@@ -117,26 +125,36 @@ ModelReaders ModelReaders::live() {
         return CodexRollouts::readModelFromCodexStore(cwd, TorvelHome::current().path + "/.codex/sessions", processStart,
                                                       WallClock::now());
     };
-    readers.readModelFromOpenCodeStore = [](const std::string& sessionId, const SessionSnapshot& session,
-                                            std::optional<TimePoint> processStart) {
-        return OpenCodeStore::readModelForCard(sessionId, session.cwd,
-                                               TorvelHome::current().path + "/.local/share/opencode/opencode.db", processStart);
+    readers.readModelFromOpenCodeSession = [](const std::string& sessionId) {
+        return OpenCodeStore::readModelOfCardSession(sessionId, TorvelHome::current().path + "/.local/share/opencode/opencode.db");
+    };
+    readers.readModelFromOpenCodeStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return OpenCodeStore::readModelFromOpenCodeStore(
+            cwd, TorvelHome::current().path + "/.local/share/opencode/opencode.db", processStart);
     };
     readers.readModelFromPiSession = [](const std::string& sessionId, const SessionSnapshot& session) {
         const std::optional<std::string> file =
             PiSessions::sessionFile(sessionId, session.cwd, TorvelHome::current().path + "/.pi/agent");
         return file ? PiSessions::readModel(*file) : std::nullopt;
     };
-    readers.readModelFromGeminiStore = [](const std::string& sessionId, const SessionSnapshot& session,
-                                          std::optional<TimePoint> processStart) {
-        return torvel::readModelFromGeminiStore(sessionId, session, processStart, TorvelHome::current().path);
+    readers.readModelFromGeminiChat = [](const std::string& sessionId, const SessionSnapshot& session) {
+        return torvel::readModelFromGeminiChat(sessionId, session);
+    };
+    readers.readModelFromGeminiStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return torvel::readModelFromGeminiStore(cwd, processStart, TorvelHome::current().path);
     };
     readers.readModelFromCursorStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return torvel::readModelFromCursorStore(cwd, processStart, TorvelHome::current().path);
     };
-    readers.readModelFromCopilotStore = [](const std::string& sessionId, const SessionSnapshot& session,
-                                           std::optional<TimePoint> processStart) {
-        return torvel::readModelFromCopilotStore(sessionId, session, processStart, TorvelHome::current().path);
+    readers.readModelFromCopilotLog = [](const std::string& sessionId, const SessionSnapshot& session) {
+        return torvel::readModelFromCopilotLog(sessionId, session, TorvelHome::current().path);
+    };
+    readers.readModelFromCopilotStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
+        return torvel::readModelFromCopilotStore(cwd, processStart, TorvelHome::current().path);
+    };
+    readers.readModelFromKimiWire = [](const std::string& sessionId) -> Model {
+        const std::optional<std::string> wire = KimiDiscovery::kimiWirePath(TorvelHome::current().path, sessionId);
+        return wire ? KimiDiscovery::readModelFromKimiTranscript(*wire) : std::nullopt;
     };
     return readers;
 }

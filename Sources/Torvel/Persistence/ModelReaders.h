@@ -35,30 +35,45 @@ struct ModelReaders {
     // The newest session of the working folder that the process may own, in each agent's store:
     // Codex rollouts and Cursor's agent transcripts.
     StoreReader readModelFromCodexStore;
-    // OpenCode: the card's own session in its database, else the folder's newest, as above.
-    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
-        readModelFromOpenCodeStore;
+    // OpenCode: the card's own session in its database, when the database holds it (its model, if
+    // its messages name one yet).
+    std::function<std::optional<Model>(const std::string& sessionId)> readModelFromOpenCodeSession;
+    // OpenCode: the folder's newest session in its database.
+    StoreReader readModelFromOpenCodeStore;
     // Pi: the card's own session file.
     std::function<Model(const std::string& sessionId, const SessionSnapshot& session)> readModelFromPiSession;
-    // Gemini: the session's own chat when its hooks named it, else the folder's newest chat.
-    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
-        readModelFromGeminiStore;
+    // Gemini: the session's own chat, when its hooks named it; none when they named no chat of
+    // this session, some (with the model, if the chat names one yet) when they did.
+    std::function<std::optional<Model>(const std::string& sessionId, const SessionSnapshot& session)>
+        readModelFromGeminiChat;
+    // Gemini: the folder's newest chat.
+    StoreReader readModelFromGeminiStore;
     StoreReader readModelFromCursorStore;
-    // Copilot: the session's own event log, which its hooks name or its id finds, else the folder's
-    // newest session the process may own.
-    std::function<Model(const std::string& sessionId, const SessionSnapshot& session, std::optional<TimePoint> processStart)>
-        readModelFromCopilotStore;
+    // Copilot: the session's own event log, which its hooks name or its id finds, when it is there
+    // (its model, if the log names one yet).
+    std::function<std::optional<Model>(const std::string& sessionId, const SessionSnapshot& session)>
+        readModelFromCopilotLog;
+    // Copilot: the folder's newest session that the process may own.
+    StoreReader readModelFromCopilotStore;
+    // Kimi: the main agent's wire log of the session its index names.
+    std::function<Model(const std::string& sessionId)> readModelFromKimiWire;
 
     // The readers of the files under the current home folder.
     static ModelReaders live();
 };
 
+// The chat of a Gemini card that its hooks named, when it is this session's (its model, if any).
+std::optional<std::optional<std::string>> readModelFromGeminiChat(const std::string& sessionId,
+                                                                  const SessionSnapshot& session);
 // The store readers of Gemini, Cursor and Copilot under the home folder `home`.
-std::optional<std::string> readModelFromGeminiStore(const std::string& sessionId, const SessionSnapshot& session,
+std::optional<std::string> readModelFromGeminiStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home);
 std::optional<std::string> readModelFromCursorStore(const std::optional<std::string>& cwd,
                                                     std::optional<TimePoint> processStart, const std::string& home);
-std::optional<std::string> readModelFromCopilotStore(const std::string& sessionId, const SessionSnapshot& session,
+// The event log of a Copilot card that its hooks named, or that its id finds, when it is there.
+std::optional<std::optional<std::string>> readModelFromCopilotLog(const std::string& sessionId,
+                                                                  const SessionSnapshot& session, const std::string& home);
+std::optional<std::string> readModelFromCopilotStore(const std::optional<std::string>& cwd,
                                                      std::optional<TimePoint> processStart, const std::string& home);
 
 } // namespace torvel

@@ -217,12 +217,8 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     const StoreCore::Sessions::value_type* card = store().cardEntry(sessionId);
     if (card) store().gitFacts().maybeRefreshGitBranch(sessionId, card->second, cwdBeforeReduce, normalizedName);
     store().cardAccountProbe().maybeResolveAccount(sessionId);
-    // Gemini's and Copilot's hooks name no model; at the turn's end the agent's file has just taken
-    // the reply's.
     if (card && !card->second.isRemote()) {
-        const bool turnEnd =
-            normalizedName == "AgentTurnEnded" || (normalizedName == "Stop" && card->second.source == "copilot");
-        store().modelBackfill().backfillModelIfNeeded(*card, turnEnd);
+        store().modelBackfill().backfillModelIfNeeded(*card, ModelBackfill::endsTurnWithoutModel(event, card->second));
     }
 }
 

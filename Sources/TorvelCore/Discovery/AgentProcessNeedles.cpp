@@ -6,7 +6,7 @@
 namespace torvel {
 
 std::vector<std::int32_t> AgentProcessNeedles::matchingPids(const std::optional<std::vector<std::int32_t>>& candidatePids) const {
-    return ProcessSearch::findPids(paths, arguments, candidatePids);
+    return ProcessSearch::findPids(paths, arguments, candidatePids, processTitles);
 }
 
 const AgentProcessNeedles& AgentProcessNeedles::gemini() {
@@ -45,9 +45,11 @@ const AgentProcessNeedles& AgentProcessNeedles::cursor() {
 }
 
 const AgentProcessNeedles& AgentProcessNeedles::kimi() {
+    // npm's Kimi Code CLI is node under the name the liveness signature knows it by.
     static const AgentProcessNeedles needles{
         {"/.kimi-code/bin/kimi", "/.local/bin/kimi", "/.local/share/uv/tools/kimi-cli/"},
-        {"/kimi-cli/", "kimi_cli", "/.kimi-code/"}};
+        {"/kimi-cli/", "kimi_cli", "/.kimi-code/"},
+        AgentSignatures::signature("kimi")->processTitles};
     return needles;
 }
 

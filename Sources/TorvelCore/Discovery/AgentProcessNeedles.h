@@ -15,6 +15,8 @@ namespace torvel {
 struct AgentProcessNeedles {
     std::vector<std::string> paths;
     std::vector<std::string> arguments;
+    // Names the agent gives its own process when node runs it (`ProcessSearch::isTitled`).
+    std::vector<std::string> processTitles = {};
 
     // The matching processes among the candidates (all when none are given), through the table in force.
     std::vector<std::int32_t> matchingPids(const std::optional<std::vector<std::int32_t>>& candidatePids) const;

@@ -9,6 +9,7 @@
 #include "TorvelCore/Transcripts/RegularFileReader.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -108,6 +109,19 @@ void readWireLine(const JSON& line, Turns& turns) {
     }
 }
 
+// The model a wire line names for a reply: a turn's end, or a step's end inside the turn.
+std::optional<std::string> replyModel(const JSON& line) {
+    const std::optional<std::string> type = JSONReading::string(line, "type");
+    if (type == "turn.ended") {
+        const JSON* reply = JSONReading::member(line, "replyModel");
+        return reply && reply->is_object() ? JSONReading::string(*reply, "model") : std::nullopt;
+    }
+    if (type != "context.append_loop_event") return std::nullopt;
+    const JSON* event = JSONReading::member(line, "event");
+    if (!event || !event->is_object() || JSONReading::string(*event, "type") != "step.end") return std::nullopt;
+    return JSONReading::string(*event, "model");
+}
+
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -165,6 +179,64 @@ std::vector<ChatMessage> readRecentFromKimiTranscript(const std::string& path) {
     return messages;
 }
 
+std::optional<std::string> readModelFromKimiTranscript(const std::string& path) {
+    const std::optional<std::string> text = readText(path, wireTailBytes);
+    if (!text) return std::nullopt;
+    std::optional<std::string> model;
+    forEachObjectLine(*text, [&](const JSON& line) {
+        if (std::optional<std::string> named = replyModel(line); named && !Text::isBlank(*named)) model = std::move(named);
+    });
+    return model;
+}
+
+std::optional<std::string> kimiWirePath(const std::string& home, const std::string& sessionId) {
+    const std::optional<std::string> index = readText(home + "/.kimi-code/session_index.jsonl", std::nullopt);
+    if (!index) return std::nullopt;
+    std::optional<std::string> folder;
+    forEachObjectLine(*index, [&](const JSON& line) {
+        if (JSONReading::string(line, "sessionId") == sessionId) folder = JSONReading::string(line, "sessionDir");
+    });
+    if (!folder || folder->empty()) return std::nullopt;
+    return *folder + "/agents/main/wire.jsonl";
+}
+
+std::optional<DiscoveredSession> discoverKimiCodeSessionFromPresence(const std::string& home, const std::string& cwd,
+                                                                     std::int32_t pid,
+                                                                     std::optional<TimePoint> processStart) {
+    const std::optional<std::string> index = readText(home + "/.kimi-code/session_index.jsonl", std::nullopt);
+    if (!index) return std::nullopt;
+    const std::string prefix = std::to_string(pid) + "-";
+    std::optional<std::pair<std::string, std::string>> kept;  // id, folder
+    TimePoint keptDate = distantPast();
+    forEachObjectLine(*index, [&](const JSON& line) {
+        const std::optional<std::string> sessionId = JSONReading::string(line, "sessionId");
+        const std::optional<std::string> sessionDir = JSONReading::string(line, "sessionDir");
+        if (!sessionId || !sessionDir) return;
+        const std::string presence = *sessionDir + "/presence";
+        const std::optional<std::vector<std::string>> names = SessionFileSearch::entryNames(presence);
+        if (!names) return;
+        const bool held = std::any_of(names->begin(), names->end(), [&](const std::string& name) {
+            if (!name.starts_with(prefix) || !name.ends_with(".json")) return false;
+            // A file left by an earlier process under the same pid names an earlier start.
+            const std::optional<std::string> text = readText(presence + "/" + name, std::nullopt);
+            const std::optional<JSON> note = text ? JSONReading::parse(*text) : std::nullopt;
+            if (!note || !note->is_object() || JSONReading::integer(*note, "pid") != pid) return false;
+            const std::optional<std::int64_t> startedAt = JSONReading::integer(*note, "startedAt");
+            return !startedAt ||
+                   SessionFileSearch::mayBelongToProcess(timePointFromSecondsSince1970(*startedAt / 1000.0), processStart);
+        });
+        if (!held) return;
+        const std::string state = *sessionDir + "/state.json";
+        const TimePoint activity = SessionFileSearch::modificationDate(state)
+                                       .value_or(folderModificationDate(*sessionDir).value_or(distantPast()));
+        if (kept && activity <= keptDate) return;
+        kept = {*sessionId, *sessionDir};
+        keptDate = activity;
+    });
+    if (!kept) return std::nullopt;
+    return record(kept->first, cwd, pid, keptDate, readRecentFromKimiTranscript(kept->second + "/agents/main/wire.jsonl"));
+}
+
 std::optional<DiscoveredSession> discoverKimiCodeSessionFromIndex(const std::string& home, const std::string& cwd,
                                                                   std::int32_t pid, std::optional<TimePoint> processStart,
                                                                   TimePoint now) {
@@ -205,6 +277,11 @@ std::vector<DiscoveredSession> findActiveKimiSessions(const std::optional<std::v
         const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(pid));
         if (!cwd) continue;
         const std::optional<TimePoint> started = host.startTime(pid);
+        if (std::optional<DiscoveredSession> held = discoverKimiCodeSessionFromPresence(home, *cwd, pid, started);
+            held && claimed.insert(held->sessionId).second) {
+            found.push_back(std::move(*held));
+            continue;
+        }
         if (std::optional<DiscoveredSession> indexed = discoverKimiCodeSessionFromIndex(home, *cwd, pid, started, now);
             indexed && claimed.insert(indexed->sessionId).second) {
             found.push_back(std::move(*indexed));

@@ -60,6 +60,13 @@ const Events commonEvents{
     {"SubagentStart", 5, true},    {"SubagentStop", 5, true}, {"Notification", 86400, false},
     {"PreCompact", 5, true},
 };
+// CodeBuddy Code reads a permission answer back from its "PermissionRequest" hook.
+const Events codeBuddyEvents{
+    {"UserPromptSubmit", 5, true}, {"PreToolUse", 5, false},  {"PostToolUse", 5, true},
+    {"SessionStart", 5, false},    {"SessionEnd", 5, true},   {"Stop", 5, true},
+    {"SubagentStart", 5, true},    {"SubagentStop", 5, true}, {"Notification", 86400, false},
+    {"PreCompact", 5, true},       {"PostToolUseFailure", 5, true}, {"PermissionRequest", 86400, false},
+};
 const Events googleAntigravityEvents{{"PreToolUse", 86400, false}, {"PostToolUse", 5, false}, {"Stop", 5, false}};
 const Events hermesEvents{
     {"pre_tool_call", 5, false}, {"post_tool_call", 5, false}, {"on_session_start", 5, false},
@@ -76,11 +83,14 @@ const Events copilotEvents{
     {"preToolUse", 5, false},   {"postToolUse", 5, true}, {"errorOccurred", 5, true},
     {"agentStop", 5, true},     {"permissionRequest", 86400, false}, {"notification", 5, true},
 };
+// Kimi only tells of its asks ("PermissionRequest", "PermissionResult") and of a turn that
+// failed or was cancelled ("StopFailure", "Interrupt"); none of them waits for an answer.
 const Events kimiEvents{
     {"UserPromptSubmit", 5, true},   {"PreToolUse", 5, false},   {"PostToolUse", 5, true},
     {"PostToolUseFailure", 5, true}, {"Stop", 5, true},          {"SubagentStart", 5, true},
     {"SubagentStop", 5, true},       {"SessionStart", 5, false}, {"SessionEnd", 5, true},
-    {"Notification", 600, false},    {"PreCompact", 5, true},
+    {"Notification", 600, false},    {"PreCompact", 5, true},    {"PermissionRequest", 5, true},
+    {"PermissionResult", 5, true},   {"StopFailure", 5, true},   {"Interrupt", 5, true},
 };
 const Events kiroEvents{
     {"agentSpawn", 5, false}, {"userPromptSubmit", 5, true}, {"preToolUse", 5, false},
@@ -171,7 +181,7 @@ std::vector<CLIConfig> builtInCLIs(const InstallerHost& host) {
     rows.push_back(row("Qoder", "qoder", ".qoder/settings.json", HookFormat::claude, qoderEvents));
     rows.push_back(row("QoderWork", "qoderwork", ".qoderwork/settings.json", HookFormat::claude, qoderEvents));
     rows.push_back(row("Factory", "droid", ".factory/settings.json", HookFormat::claude, commonEvents));
-    rows.push_back(row("CodeBuddy", "codebuddy", ".codebuddy/settings.json", HookFormat::claude, commonEvents));
+    rows.push_back(row("CodeBuddy", "codebuddy", ".codebuddy/settings.json", HookFormat::claude, codeBuddyEvents));
     rows.push_back(row("CodyBuddyCN", "codybuddycn", ".codybuddycn/settings.json", HookFormat::claude, commonEvents));
     rows.push_back(row("StepFun", "stepfun", ".stepfun/settings.json", HookFormat::claude, commonEvents));
     rows.push_back(row("AntiGravity", "antigravity", ".antigravity/settings.json", HookFormat::claude, commonEvents));

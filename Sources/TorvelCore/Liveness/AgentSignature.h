@@ -11,6 +11,8 @@ struct AgentSignature {
     std::string source;
     std::vector<std::string> pathSubstrings;
     std::vector<std::string> argumentSubstrings;
+    // Names the agent gives its own process when node runs it (`ProcessSearch::isTitled`).
+    std::vector<std::string> processTitles = {};
 
     bool operator==(const AgentSignature&) const = default;
 };

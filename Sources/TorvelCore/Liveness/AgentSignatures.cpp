@@ -1,6 +1,7 @@
 #include "TorvelCore/Liveness/AgentSignatures.h"
 
 #include "TorvelCore/Process/CLIProcessResolver.h"
+#include "TorvelCore/Process/ProcessSearch.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Text/Text.h"
 
@@ -94,8 +95,9 @@ std::vector<AgentSignature> makeTable() {
          List{"/.local/bin/hermes", "/.hermes/"}},
         {"qwen", joined({List{"/.bun/bin/qwen"}, linuxBinaries({"qwen"})}),
          joined({List{"/@qwen-code/qwen-code/", "/.qwen/"}})},
+        // npm's Kimi Code CLI is node, renamed to "kimi-code".
         {"kimi", joined({List{"/.kimi-code/bin/kimi", "/.local/share/uv/tools/kimi-cli/"}, linuxBinaries({"kimi"})}),
-         List{"/kimi-cli/", "kimi_cli", "/.kimi-code/"}},
+         List{"/kimi-cli/", "kimi_cli", "/.kimi-code/"}, List{"kimi-code"}},
         {"pi", joined({List{"/pi-coding-agent/", "/bin/pi", "/bin/omp"}, linuxBinaries({"pi", "omp"})}),
          List{"pi-coding-agent", "/.local/bin/omp"}},
         {"zcode", List{"/zcode.app/contents/"}, List{}},
@@ -139,6 +141,7 @@ bool accepts(std::string_view source, const std::optional<std::string>& executab
         if (containsAny(Text::lowercased(*executablePath), entry->pathSubstrings)) return true;
     }
     if (!arguments) return false;
+    if (executablePath && ProcessSearch::isTitled(*executablePath, *arguments, entry->processTitles)) return true;
     return std::any_of(arguments->begin(), arguments->end(), [&](const std::string& argument) {
         return containsAny(Text::lowercased(argument), entry->argumentSubstrings);
     });

@@ -117,16 +117,12 @@ std::optional<std::string> readModelFromOpenCodeStore(const std::optional<std::s
     return readFolderModel(db, *cwd, processStart);
 }
 
-std::optional<std::string> readModelForCard(const std::string& cardId, const std::optional<std::string>& cwd,
-                                            const std::string& databasePath, std::optional<TimePoint> processStart) {
+std::optional<std::optional<std::string>> readModelOfCardSession(const std::string& cardId, const std::string& databasePath) {
     const SQLiteReadOnly db(databasePath);
     if (!db) return std::nullopt;
-    // The folder's newest session may be another one the same process ran before.
-    if (const std::string own = sessionIdOfCard(cardId); holdsSession(db, own)) {
-        return readRecentFromOpenCodeSession(db, own).first;
-    }
-    if (!cwd) return std::nullopt;
-    return readFolderModel(db, *cwd, processStart);
+    const std::string own = sessionIdOfCard(cardId);
+    if (!holdsSession(db, own)) return std::nullopt;
+    return readRecentFromOpenCodeSession(db, own).first;
 }
 
 } // namespace torvel::OpenCodeStore

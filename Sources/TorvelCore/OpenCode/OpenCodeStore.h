@@ -34,10 +34,10 @@ Conversation readRecentFromOpenCodeSession(const SQLiteReadOnly& db, const std::
 std::string cardId(const std::string& sessionId);
 std::string sessionIdOfCard(const std::string& cardId);
 
-// The model of a card's session: its own messages' when the database holds the session, though
-// they name none yet; else the folder's, as below.
-std::optional<std::string> readModelForCard(const std::string& cardId, const std::optional<std::string>& cwd,
-                                            const std::string& databasePath, std::optional<TimePoint> processStart);
+// The model of a card's own session, when the database at `databasePath` holds the session (its
+// messages' model, if they name one yet); none when it does not, and then only the folder's newest
+// session, below, can tell.
+std::optional<std::optional<std::string>> readModelOfCardSession(const std::string& cardId, const std::string& databasePath);
 
 // The model of the newest unarchived session of the working folder (its own folder, or one that a
 // message of it ran in) that the process may own, read from the database at `databasePath`.

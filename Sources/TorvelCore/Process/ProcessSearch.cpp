@@ -43,22 +43,39 @@ bool argumentsHoldAnyLowered(std::int32_t pid, const std::string& executablePath
 
 std::vector<std::int32_t> findPids(const std::vector<std::string>& matchingPathSubstrings,
                                    const std::vector<std::string>& argSubstrings,
-                                   const std::optional<std::vector<std::int32_t>>& candidatePids) {
-    if (matchingPathSubstrings.empty() && argSubstrings.empty()) return {};
+                                   const std::optional<std::vector<std::int32_t>>& candidatePids,
+                                   const std::vector<std::string>& processTitles) {
+    if (matchingPathSubstrings.empty() && argSubstrings.empty() && processTitles.empty()) return {};
     const std::vector<std::string> pathPieces = lowercasedAll(matchingPathSubstrings);
     const std::vector<std::string> argumentPieces = lowercasedAll(argSubstrings);
     const ProcessTableReader& table = ProcessTable::reader();
     const std::vector<std::int32_t> examined = candidatePids ? *candidatePids : table.allPids();
+    const auto titled = [&](std::int32_t pid, const std::string& path) {
+        if (processTitles.empty() || !ScriptInterpreter::isScriptInterpreter(path)) return false;
+        const std::optional<std::vector<std::string>> arguments = table.arguments(pid);
+        return arguments && isTitled(path, *arguments, processTitles);
+    };
     std::vector<std::int32_t> found;
     for (const std::int32_t pid : examined) {
         const std::optional<std::string> path = table.executablePath(pid);
         if (!path) continue;
         if (holdsAny(Text::lowercased(*path), pathPieces) ||
-            (!argumentPieces.empty() && argumentsHoldAnyLowered(pid, *path, argumentPieces, table))) {
+            (!argumentPieces.empty() && argumentsHoldAnyLowered(pid, *path, argumentPieces, table)) || titled(pid, *path)) {
             found.push_back(pid);
         }
     }
     return withoutLaunchers(found);
+}
+
+bool isTitled(const std::string& executablePath, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& titles) {
+    if (arguments.empty() || !ScriptInterpreter::isScriptInterpreter(executablePath)) return false;
+    if (!std::all_of(arguments.begin() + 1, arguments.end(), [](const std::string& rest) { return rest.empty(); })) {
+        return false;
+    }
+    const std::string title = Text::lowercased(arguments.front());
+    return std::any_of(titles.begin(), titles.end(),
+                       [&](const std::string& candidate) { return Text::lowercased(candidate) == title; });
 }
 
 bool argumentsHoldAny(std::int32_t pid, const std::vector<std::string>& argumentSubstrings) {

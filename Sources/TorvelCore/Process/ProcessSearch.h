@@ -13,9 +13,16 @@ namespace torvel::ProcessSearch {
 // holds an argument piece (`argumentsHoldAny`); pieces are lower-cased too. A pid without a
 // readable path never matches. Examined: the candidates when given, else every pid of the
 // reader; in that order, less the launchers (`withoutLaunchers`).
+// A pid also matches when node runs it under one of `processTitles` (`isTitled`).
 std::vector<std::int32_t> findPids(const std::vector<std::string>& matchingPathSubstrings,
                                    const std::vector<std::string>& argSubstrings,
-                                   const std::optional<std::vector<std::int32_t>>& candidatePids);
+                                   const std::optional<std::vector<std::int32_t>>& candidatePids,
+                                   const std::vector<std::string>& processTitles = {});
+
+// A process run by node that has renamed itself to one of the titles: Node writes the title over
+// its arguments, so the first is the title and any after it are empty. Compared lower-cased.
+bool isTitled(const std::string& executablePath, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& titles);
 
 // One of the process's arguments as it stands, or the script it runs with its links followed
 // (a process run by node), holds one of the pieces; both compared lower-cased. So a package's

@@ -12,7 +12,7 @@ struct Spelling {
     std::string_view canonicalName;
 };
 
-constexpr std::array<Spelling, 46> spellings{{
+constexpr std::array<Spelling, 47> spellings{{
     {"beforeSubmitPrompt", "UserPromptSubmit"},
     {"beforeShellExecution", "PreToolUse"},
     {"afterShellExecution", "PostToolUse"},
@@ -59,6 +59,7 @@ constexpr std::array<Spelling, 46> spellings{{
     {"TaskCancel", "TaskRoundComplete"},
     {"agentStop", "Stop"},
     {"permissionRequest", "PermissionRequest"},
+    {"Interrupt", "Stop"},
 }};
 
 } // namespace

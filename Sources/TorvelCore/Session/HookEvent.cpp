@@ -107,6 +107,8 @@ std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
         event.source = source->get<std::string>();
         event.supported = SessionSnapshot::normalizedSupportedSource(*event.source);
     }
+    // Kimi names its main agent "main" in the events of the main agent's own turns.
+    if (event.agentId == kimiMainAgentId && event.supported == "kimi") event.agentId.reset();
 
     event.rawJSON = std::move(*parsed);
     // The moved payload keeps its members where the index found them.

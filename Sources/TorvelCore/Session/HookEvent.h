@@ -34,6 +34,9 @@ struct HookEvent {
     // event name. Never throws.
     static std::optional<HookEvent> make(std::string_view bytes);
 
+    // The agent id Kimi gives its main agent, which is no subagent of the card.
+    static constexpr std::string_view kimiMainAgentId = "main";
+
     // What the todo-writing tool is shown as; the tool status line recognises this text.
     static constexpr std::string_view todoWriteDescription = "Updating tasks";
 

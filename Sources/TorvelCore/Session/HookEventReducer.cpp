@@ -30,7 +30,9 @@ constexpr std::string_view legacyQuestionPrefix = "legacy:question:";
 constexpr std::array<std::string_view, 7> promptKeys = {"prompt", "user_prompt", "userPrompt", "message",
                                                         "input",  "content",     "text"};
 constexpr std::array<std::string_view, 2> replyKeys = {"text", "message"};
-constexpr std::array<std::string_view, 4> turnEndReplyKeys = {"last_assistant_message", "text", "message", "summary"};
+// Kimi names its reply "response_text".
+constexpr std::array<std::string_view, 5> turnEndReplyKeys = {"last_assistant_message", "text", "message", "summary",
+                                                              "response_text"};
 constexpr std::array<std::string_view, 5> notificationKeys = {"message", "text", "summary", "status", "detail"};
 
 // One reducer call: the card, the event and what stays fixed for the call.
@@ -243,6 +245,12 @@ struct Reduction {
             clearToolUnlessAsking();
         } else if (name == "PermissionDenied") {
             clearToolUnlessAsking();
+        } else if (name == "PermissionRequest") {
+            // An ask the agent puts to the user itself: the card shows what it is about.
+            if (session && SessionSnapshot::permissionNoticeSources().contains(session->source)) {
+                session->currentTool = event.toolName;
+                session->toolDescription = event.toolDescription();
+            }
         } else if (name == "SubagentStart") {
             if (session && !askingBefore) {
                 session->currentTool = std::string(subagentToolName);

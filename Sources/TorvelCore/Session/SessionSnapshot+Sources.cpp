@@ -320,6 +320,11 @@ const std::set<std::string>& SessionSnapshot::ideCompletionSources() {
     return *sources;
 }
 
+const std::set<std::string>& SessionSnapshot::permissionNoticeSources() {
+    static const auto* sources = new std::set<std::string>{"kimi"};
+    return *sources;
+}
+
 std::set<std::string> SessionSnapshot::loadCustomSources() { return currentCustomAgents()->sources; }
 
 std::optional<std::string> SessionSnapshot::normalizedSupportedSource(std::optional<std::string_view> raw) {

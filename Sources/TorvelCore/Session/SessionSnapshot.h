@@ -335,6 +335,9 @@ public:
     static const std::set<std::string>& ideHostSources();
     // Sources whose turn-ending events the reducer treats as completions.
     static const std::set<std::string>& ideCompletionSources();
+    // Sources whose "PermissionRequest" hook only tells of an ask the agent puts to the user
+    // itself and takes no answer: the card needs the user until the agent's "PermissionResult".
+    static const std::set<std::string>& permissionNoticeSources();
     static constexpr std::string_view customCLIConfigsKey = "custom_cli_configs_v1";
     // The source ids of the custom agents document as the provider hands it out now.
     static std::set<std::string> loadCustomSources();

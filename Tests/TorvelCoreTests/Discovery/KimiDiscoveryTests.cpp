@@ -93,3 +93,43 @@ TEST(KimiDiscovery, appliesTheFreshnessWindowByWhetherTheStartIsKnown) {
         }
     }
 }
+
+// Kimi as npm installs it is node renamed to "kimi-code", and the session a process holds is the
+// one whose presence folder names it, however long ago the session was last written; a presence
+// file an earlier process left under the same pid names an earlier start and is passed over.
+TEST(KimiDiscovery, findsNpmsKimiAndTheSessionWhosePresenceNamesTheProcess) {
+    DiscoveryFixture fixture;
+    const std::string node = "/usr/lib/node_modules/@moonshot-ai/kimi-code/node_modules/node/bin/node";
+    const std::vector<std::string> title = {"kimi-code", "", "", ""};
+    fixture.processes.add(11, {node, title, "/work/plainfolder", fixture.ago(3600)});
+    fixture.processes.add(12, {node, title, "/work/my_app.v2", fixture.ago(60)});
+    fixture.processes.add(13, {node, {"kimi-code", "--verbose"}, "/work/other", fixture.ago(60)});
+    fixture.processes.add(14, {"/usr/bin/vim", {"kimi-code"}, "/work/other", fixture.ago(60)});
+    const std::string store = fixture.home.path() + "/.kimi-code/sessions";
+    std::string index;
+    const auto session = [&](const std::string& id, const std::string& folder, double touchedAgo) {
+        index += R"({"workDir":")" + folder + R"(","sessionId":")" + id + R"(","sessionDir":")" + store + "/" + id + "\"}\n";
+        fixture.write(".kimi-code/sessions/" + id + "/state.json", "{}", touchedAgo);
+        fixture.write(".kimi-code/sessions/" + id + "/agents/main/wire.jsonl", turn("hi " + id, "hello"), touchedAgo);
+    };
+    const auto presence = [&](const std::string& id, std::int32_t pid, double startedAgo) {
+        const auto startedAt = static_cast<std::int64_t>(secondsSince1970(fixture.ago(startedAgo)) * 1000);
+        fixture.write(".kimi-code/sessions/" + id + "/presence/" + std::to_string(pid) + "-a1b2.json",
+                      R"({"version":1,"pid":)" + std::to_string(pid) + R"(,"startedAt":)" + std::to_string(startedAt) + "}", 0);
+    };
+    session("session-held-long", "/work/plainfolder", 3000);   // far beyond the freshness window
+    presence("session-held-long", 11, 3590);
+    session("session-left-behind", "/work/plainfolder", 1);
+    presence("session-left-behind", 11, 7200);                 // before process 11 started
+    session("session-dotted", "/work/my_app.v2", 30);
+    presence("session-dotted", 12, 55);
+    fixture.home.write(".kimi-code/session_index.jsonl", index);
+
+    const std::vector<DiscoveredSession> found = KimiDiscovery::findActiveKimiSessions(std::nullopt, fixture.host());
+    ASSERT_EQ(DiscoveryFixture::ids(found), (std::vector<std::string>{"session-held-long", "session-dotted"}));
+    EXPECT_EQ(found[0].pid, 11);
+    EXPECT_EQ(found[0].cwd, "/work/plainfolder");
+    EXPECT_EQ(texts(found[0].recentMessages).front(), (std::pair<bool, std::string>{true, "hi session-held-long"}));
+    EXPECT_EQ(found[1].pid, 12);
+    EXPECT_EQ(found[1].cwd, "/work/my_app.v2");
+}

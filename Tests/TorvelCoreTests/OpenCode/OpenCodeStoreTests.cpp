@@ -130,8 +130,8 @@ TEST(OpenCodeStore, readsTheModelOfTheNewestLiveSessionOfTheFolderThatTheProcess
 }
 
 // A card reads the model of its own session, which the folder's newest need not be: the same
-// process may have run another session there since. Only a session the database does not hold
-// falls back to the folder.
+// process may have run another session there since. A session the database holds answers though it
+// names no model yet; only one it does not hold leaves the answer to the folder.
 TEST(OpenCodeStore, aCardReadsItsOwnSessionsModelBeforeTheFolders) {
     const torvel::testing::TemporaryFolder folder("torvel-opencode-card");
     const std::string path = folder.file("opencode.db");
@@ -145,22 +145,20 @@ TEST(OpenCodeStore, aCardReadsItsOwnSessionsModelBeforeTheFolders) {
                          "INSERT INTO message VALUES ('m2', 'ses_newer', 200, '{\"role\":\"assistant\",\"modelID\":\"newer-model\"}');"
                          "INSERT INTO session VALUES ('ses_fresh', 300, NULL, '/v');"),
               "");
+    using Answer = std::optional<std::optional<std::string>>;
     struct Case {
         std::string cardId;
-        std::optional<std::string> cwd;
-        std::optional<std::string> model;
+        Answer model;
     };
     const std::vector<Case> cases = {
-        {"opencode-ses_own", "/w", "own-model"},
-        {"ses_own", "/w", "own-model"},                // a card an older release found
-        {"opencode-ses_fresh", "/w", std::nullopt},    // its own session names no model yet
-        {"opencode-ses_unknown", "/w", "newer-model"}, // the folder's newest
-        {"opencode-ses_unknown", std::nullopt, std::nullopt},
-        {"opencode-ses_own' OR '1'='1", std::nullopt, std::nullopt},
+        {"opencode-ses_own", Answer("own-model")},
+        {"ses_own", Answer("own-model")},                         // a card an older release found
+        {"opencode-ses_fresh", Answer(std::optional<std::string>())}, // its own session names no model yet
+        {"opencode-ses_unknown", std::nullopt},                   // left to the folder's newest
+        {"opencode-ses_own' OR '1'='1", std::nullopt},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(OpenCodeStore::readModelForCard(c.cardId, c.cwd, path, std::nullopt), c.model) << c.cardId;
-    }
-    EXPECT_EQ(OpenCodeStore::readModelForCard("opencode-ses_own", "/w", folder.file("missing.db"), std::nullopt), std::nullopt);
+    for (const Case& c : cases) EXPECT_EQ(OpenCodeStore::readModelOfCardSession(c.cardId, path), c.model) << c.cardId;
+    EXPECT_EQ(OpenCodeStore::readModelFromOpenCodeStore(std::string("/w"), path, std::nullopt), "newer-model");
+    EXPECT_EQ(OpenCodeStore::readModelOfCardSession("opencode-ses_own", folder.file("missing.db")), std::nullopt);
     EXPECT_EQ(OpenCodeStore::sessionIdOfCard(OpenCodeStore::cardId("ses_1")), "ses_1");
 }

@@ -32,8 +32,9 @@ TEST(EventNormalizer, mapsAgentSpellingsToCanonicalNames) {
         {"TaskStart", "SessionStart"},                {"TaskResume", "UserPromptSubmit"},
         {"TaskComplete", "TaskRoundComplete"},        {"TaskCancel", "TaskRoundComplete"},
         {"agentStop", "Stop"},                        {"permissionRequest", "PermissionRequest"},
+        {"Interrupt", "Stop"},
     };
-    static_assert(std::size(cases) == 46);
+    static_assert(std::size(cases) == 47);
     for (const Case& c : cases) {
         EXPECT_EQ(EventNormalizer::normalize(c.agentName), c.canonicalName) << c.agentName;
     }

@@ -6,7 +6,9 @@
 
 #include "Support/AgentLookalike.h"
 #include "Support/ExecVectors.h"
+#include "Support/ModelAPIStandIn.h"
 #include "Support/NpmLayout.h"
+#include "Support/PrivateTmux.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestAgents.h"
@@ -270,6 +272,105 @@ TEST(DiscoveryLaunch, codexAndGeminiCLIFromNpmAreOneCardEachWithTheirFolder) {
     EXPECT_FALSE(codexCards[0].contains("cliPid")) << "a local Codex terminal card keeps no process";
     EXPECT_EQ(JSONReading::string(geminiCards[0], "cwd"), geminiFolder);
     EXPECT_EQ(geminiCards[0].value("cliPid", 0), *geminiChild) << "the child node runs the session";
+}
+
+// Kimi Code CLI as npm installs it, node renamed to "kimi-code", each in a folder named as users
+// name them and holding a session before the app starts: at launch one card each, with the session,
+// folder and process that Kimi's own files name (its session index and its presence files).
+TEST(DiscoveryLaunch, runningKimiSessionsFromNpmAreOneCardEachWithTheirSessionFolderAndProcess) {
+    if (const auto reason = testing::TestAgents::missingReason("kimi")) GTEST_SKIP() << *reason;
+    const std::optional<std::string> tmux = testing::PrivateTmux::program();
+    if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+    torvel::testing::TemporaryFolder temporary{"torvel-discovery-kimi"};
+    const std::string root = temporary.path();
+    const std::string home = root + "/home";
+    for (const char* sub : {"home", "config/torvel", "runtime", "work/plainfolder", "work/my_app.v2"}) {
+        std::filesystem::create_directories(root + "/" + sub);
+    }
+    std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    write(root + "/config/torvel/es.mirelund.skerrow.json",
+          R"({"onboarding_v11_seen": true, "whats_new_settled_version": "0.1.0", "cli_enabled_kimi": true})");
+    testing::ModelAPIStandIn standIn("Hello from the stand-in.");
+    ASSERT_TRUE(standIn.listening());
+    write(home + "/.kimi-code/config.toml", "default_model = \"standin\"\n\n[providers.standin]\ntype = \"anthropic\"\n"
+                                            "base_url = \"" + standIn.baseURL() + "\"\napi_key = \"x\"\n\n"
+                                            "[models.standin]\nprovider = \"standin\"\nmodel = \"stand-model\"\n"
+                                            "max_context_size = 100000\n\n[workspace]\nrequire_trust = false\n");
+
+    const testing::PrivateTmux terminals(*tmux, root + "/tmux.sock");
+    const std::vector<std::string> names = {"plainfolder", "my_app.v2"};
+    std::map<std::string, std::string> folders;
+    // tmux reads a dot in a target as the window's, so each terminal is named after its place.
+    std::map<std::string, std::string> terminal;
+    for (const std::string& name : names) {
+        folders[name] = std::filesystem::canonical(root + "/work/" + name).string();
+        terminal[name] = "kimi-" + std::to_string(folders.size());
+        ASSERT_TRUE(terminals.start(terminal[name], folders[name],
+                                    "env -i HOME='" + home + "' PATH=/usr/bin:/bin TERM=xterm-256color TORVEL_SOCKET_PATH='" +
+                                        root + "/hook.sock' '" + testing::TestAgents::program("kimi") + "'"));
+    }
+    // A session of Kimi's is made by its first prompt; the prompt box takes its Enter once it has
+    // settled on the text, so a press is repeated until Kimi shows the session.
+    for (const std::string& name : names) {
+        ASSERT_TRUE(waitFor([&] { return terminals.screen(terminal[name]).find("context:") != std::string::npos; }, 60))
+            << terminals.screen(terminal[name]);
+        ASSERT_TRUE(terminals.typeLine(terminal[name], "say hi", {}));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                if (terminals.screen(terminal[name]).find("Hello from the stand-in.") != std::string::npos) return true;
+                terminals.type(terminal[name], {"Enter"});
+                return waitFor([&] { return terminals.screen(terminal[name]).find("Hello from the stand-in.") != std::string::npos; }, 2);
+            },
+            60))
+            << terminals.screen(terminal[name]);
+    }
+    // What Kimi's own files say of each: its session in the index, the process holding it by its presence file.
+    std::map<std::string, std::pair<std::string, std::int32_t>> sessions;   // folder name: session id, process
+    std::istringstream index(std::string(asStringView(FileContents::read(home + "/.kimi-code/session_index.jsonl").value_or(Bytes()))));
+    for (std::string line; std::getline(index, line);) {
+        const std::optional<JSON> entry = JSONReading::parse(line);
+        if (!entry || !entry->is_object()) continue;
+        for (const std::string& name : names) {
+            if (entry->value("workDir", "") != folders[name]) continue;
+            for (const auto& presence : std::filesystem::directory_iterator(entry->value("sessionDir", "") + "/presence")) {
+                const std::optional<JSON> note = JSONReading::parse(
+                    asStringView(FileContents::read(presence.path().string()).value_or(Bytes())));
+                if (note && note->is_object()) sessions[name] = {entry->value("sessionId", ""), note->value("pid", 0)};
+            }
+        }
+    }
+    for (const std::string& name : names) {
+        ASSERT_TRUE(sessions.contains(name)) << name;
+        EXPECT_EQ(sessions[name].second, terminals.panePid(terminal[name])) << name << ": the terminal runs Kimi itself";
+    }
+
+    ProgramRun app({TORVEL_APP_BINARY}, appEnvironment(root), root + "/app.log");
+    ASSERT_TRUE(app.started());
+    const std::string saved = home + "/.torvel/sessions.json";
+    const auto records = [&] {
+        const std::optional<JSON> document = JSONReading::parse(asStringView(FileContents::read(saved).value_or(Bytes())));
+        return document && document->is_array() ? *document : JSON::array();
+    };
+    const auto cardOf = [&](const JSON& all, const std::string& sessionId) -> std::optional<JSON> {
+        for (const JSON& record : all) {
+            if (JSONReading::string(record, "sessionId") == sessionId) return record;
+        }
+        return std::nullopt;
+    };
+    const auto complete = [&](const JSON& all) {
+        return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+            const std::optional<JSON> card = cardOf(all, sessions[name].first);
+            return card && JSONReading::string(*card, "cwd") == folders[name] &&
+                   JSONReading::integer(*card, "cliPid") == sessions[name].second;
+        });
+    };
+    const bool found = waitFor([&] { return complete(records()); }, 90);
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.ends(20));
+    const JSON all = records();
+    EXPECT_TRUE(found) << all.dump(1);
+    EXPECT_TRUE(complete(all)) << all.dump(1);
+    EXPECT_EQ(all.size(), names.size()) << all.dump(1);
 }
 
 // A Claude Code process that sent no hook, its transcript written just after it started, found by

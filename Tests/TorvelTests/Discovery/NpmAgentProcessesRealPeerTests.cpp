@@ -4,7 +4,6 @@
 // a new release starts its processes another way; skipped, saying why, without the agents or tmux.
 #include "Torvel/Process/ProcessQueries.h"
 #include "TorvelCore/Discovery/AgentProcessNeedles.h"
-#include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Process/ScriptInterpreter.h"
 #include "TorvelCoreTests/CodexRPC/CodexTestAgent.h"

@@ -280,6 +280,8 @@ TEST(AppStateProcessLookup, theParentComesFromTheKernel) {
 struct RecordingModelReaders {
     std::vector<std::string> calls;
     std::optional<std::string> answer = "the-model";
+    // Whether OpenCode's database holds the card's own session.
+    bool openCodeHoldsSession = true;
 
     // Gemini's, Cursor's and Copilot's stores stay the live readers, which the tests below feed.
     ModelReaders readers() {
@@ -308,12 +310,12 @@ struct RecordingModelReaders {
             };
         };
         readers.readModelFromCodexStore = store("codex");
-        readers.readModelFromOpenCodeStore = [this](const std::string& sessionId, const SessionSnapshot& session,
-                                                    std::optional<TimePoint> start) {
-            calls.push_back("opencode " + sessionId + " " + session.cwd.value_or("-") + " " +
-                            (start ? std::to_string(std::chrono::system_clock::to_time_t(*start)) : "-"));
+        readers.readModelFromOpenCodeSession = [this](const std::string& sessionId) -> std::optional<ModelReaders::Model> {
+            calls.push_back("opencode " + sessionId);
+            if (!openCodeHoldsSession) return std::nullopt;
             return answer;
         };
+        readers.readModelFromOpenCodeStore = store("opencode-folder");
         readers.readModelFromPiSession = [this](const std::string& sessionId, const SessionSnapshot& session) {
             calls.push_back("pi " + sessionId + " " + session.cwd.value_or("-"));
             return answer;
@@ -397,7 +399,7 @@ TEST_F(AppStateModelBackfill, eachSourceReadsItsOwnAgentsFiles) {
         {"droid", "factory " + h + "/.factory/sessions/-work-my-app/sess-1.jsonl"},
         {"codebuddy", "codebuddy " + h + "/.codebuddy/projects/work-my-app/sess-1.jsonl"},
         {"codex", "codex /work/my app 1738300000"},
-        {"opencode", "opencode sess-1 /work/my app 1738300000"},
+        {"opencode", "opencode sess-1"},
         {"pi", "pi sess-1 /work/my app"},
         {"omp", "pi sess-1 /work/my app"},
         {"kimi", std::nullopt},
@@ -516,6 +518,46 @@ TEST_F(AppStateModelBackfill, aGeminiTurnsEndReadsTheReplyItsChatJustTookEvenWhi
     EXPECT_EQ(modelOf("g1"), std::nullopt) << "within five seconds of the read that found nothing";
     store.modelBackfill().backfillModelIfNeeded(entry, true);
     EXPECT_EQ(modelOf("g1"), "gemini-2.5-flash");
+}
+
+// A card's model follows the session's own files at each turn's end (droid writes the model it
+// used only after its session started), while a guess from the folder's newest session, which may
+// be another session's, never replaces a model, and a model the hook itself names stays.
+TEST_F(AppStateModelBackfill, atEachTurnsEndTheModelFollowsTheSessionsOwnFilesAndNoGuess) {
+    writeFile(home() + "/.codebuddy/projects/work-app/s1.jsonl", "");
+    struct Case {
+        const char* label;
+        std::string source;
+        std::string event;
+        JSON extra;
+        std::string model;        // the card's after the event
+        std::size_t reads;        // of the readers
+        bool openCodeHoldsSession = true;
+    };
+    const std::vector<Case> cases = {
+        {"droid's stop", "droid", "Stop", JSON::object(), "the-model", 1},
+        {"Claude Code's stop", "claude", "Stop", JSON::object(), "the-model", 1},
+        {"CodeBuddy's stop names its model", "codebuddy", "Stop", {{"model", "from-the-hook"}}, "from-the-hook", 0},
+        {"a subagent's stop", "droid", "Stop", {{"agent_id", "sub-1"}}, "at-start", 0},
+        {"no turn's end", "droid", "PreToolUse", {{"tool_name", "Read"}}, "at-start", 0},
+        {"Codex guesses", "codex", "Stop", JSON::object(), "at-start", 0},
+        {"OpenCode's own session", "opencode", "Stop", JSON::object(), "the-model", 1},
+        {"OpenCode's session not in its database leaves only a guess", "opencode", "Stop", JSON::object(), "at-start", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        recorder.openCodeHoldsSession = c.openCodeHoldsSession;
+        store.setSessions({});
+        store.handleEvent(AppStateTestStore::event(
+            "SessionStart", {{"_source", c.source}, {"cwd", "/work/app"}, {"model", "at-start"}}));
+        ASSERT_EQ(modelOf("s1"), "at-start");
+        recorder.calls.clear();
+        JSON fields = c.extra;
+        fields.update({{"_source", c.source}, {"cwd", "/work/app"}});
+        store.handleEvent(AppStateTestStore::event(c.event, fields));
+        EXPECT_EQ(modelOf("s1"), c.model);
+        EXPECT_EQ(recorder.calls.size(), c.reads);
+    }
 }
 
 TEST_F(AppStateModelBackfill, aGeminiCardReadsTheChatItsHooksNamedThoughAnotherSessionOfTheFolderIsNewer) {

@@ -1,6 +1,7 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
 #include "TorvelCore/Session/HookEventReducer.h"
+#include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Status/Driver/StatusDriverSettings.h"
@@ -39,6 +40,16 @@ bool isHumanPrompt(const HookEvent& event, std::string_view normalizedName) {
     return !text.empty() && !text.starts_with(StatusEngine::backgroundTaskEnvelopePrefix);
 }
 
+// The id the bridge makes for a payload that names no session: the source, "-ppid-" and the pid.
+bool isBridgeFallbackId(const HookEvent& event, std::string_view id) {
+    const std::optional<std::string>& source = event.sentSource();
+    if (!source) return false;
+    const std::string prefix = *source + "-ppid-";
+    if (!id.starts_with(prefix) || id.size() == prefix.size()) return false;
+    return std::all_of(id.begin() + static_cast<std::ptrdiff_t>(prefix.size()), id.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Events after which a waiting card's questions keep their place in the queue.
 bool keepsQuestionOrder(std::string_view normalizedName) {
     static constexpr std::array<std::string_view, 4> names{"Notification", "SessionStart", "SessionEnd",
@@ -69,6 +80,7 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
     if (StatusDriverRouting::isCodexPlaceholderHook(source, cwd, transcriptPath != nullptr)) return std::nullopt;
 
     const std::string id = sessionKey(event);
+    if (isNoticeBeforeAnySession(event, id)) return std::nullopt;
 
     if (std::optional<HookEvent> adopted = hostAdoptedEvent(event)) {
         handleEvent(*adopted);
@@ -92,6 +104,18 @@ std::optional<std::string> StatusDriver::eventDoorSessionId(const HookEvent& eve
     if (source == "codex" && !cardExists && transcript && transcript->is_null()) return std::nullopt;
 
     return id;
+}
+
+bool StatusDriver::isNoticeBeforeAnySession(const HookEvent& event, const std::string& id) {
+    // CodeBuddy tells of its sign-in before it has a session; that notice is no session of its own.
+    if (event.normalizedName() != "Notification" || readSessions().contains(id) || !isBridgeFallbackId(event, id)) {
+        return false;
+    }
+    const std::optional<std::int32_t> process = hookProcessId(event);
+    if (!process) return true;
+    return std::none_of(readSessions().begin(), readSessions().end(), [&](const auto& card) {
+        return !card.second.isRemote() && card.second.cliPid == process;
+    });
 }
 
 void StatusDriver::noteCodexOriginatorAtMint(const HookEvent& event, const std::string& sessionId) {

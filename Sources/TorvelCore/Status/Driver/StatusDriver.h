@@ -178,6 +178,9 @@ public:
     void eventDoor(const HookEvent& event);
     // None when the event is dropped or handed on re-addressed.
     std::optional<std::string> eventDoorSessionId(const HookEvent& event);
+    // A notification under the bridge's stand-in id `id` of a process none of whose sessions has
+    // a card yet: it stands for no session and makes no card.
+    bool isNoticeBeforeAnySession(const HookEvent& event, const std::string& id);
     void eventDoorAfterMint(const HookEvent& event, const std::string& sessionId, bool cardMintedByThisEvent);
     void noteCodexOriginatorAtMint(const HookEvent& event, const std::string& sessionId);
     // The event re-addressed to the card that already stands for its Codex session.

@@ -40,7 +40,11 @@ std::optional<HookEvent> reparsed(const JSON& payload) {
 HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw) {
     std::optional<std::string> source = normalizedSource(raw);
     bool geminiFamily = source == "gemini" || source == "google-antigravity";
-    if (normalizedEventName == "PermissionRequest") return HookRouteKind::permission;
+    if (normalizedEventName == "PermissionRequest") {
+        // An agent that asks the user itself and only tells of it: nothing here holds its ask.
+        const bool notice = source && SessionSnapshot::permissionNoticeSources().contains(*source);
+        return notice ? HookRouteKind::event : HookRouteKind::permission;
+    }
     if (geminiFamily && normalizedEventName == "PreToolUse") return HookRouteKind::permission;
     if (normalizedEventName == "Notification" && JSONReading::string(raw, "question")) return HookRouteKind::question;
     return HookRouteKind::event;

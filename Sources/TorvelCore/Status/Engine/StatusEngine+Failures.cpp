@@ -10,12 +10,19 @@ namespace {
 
 constexpr std::string_view errorKey = "error";
 constexpr std::string_view closingSentenceKey = "last_assistant_message";
+// Kimi's failed turn names its error in a sentence of its own.
+constexpr std::string_view errorMessageKey = "error_message";
 constexpr std::string_view abnormalEndReason = "the turn ended abnormally";
 
 std::optional<std::string> trimmedString(const HookEvent& event, std::string_view key) {
     const auto text = event.string(key);
     if (!text) return std::nullopt;
     return StatusRecordText::trimmedNonEmpty(*text);
+}
+
+std::optional<std::string> closingSentence(const HookEvent& event) {
+    if (std::optional<std::string> sentence = trimmedString(event, closingSentenceKey)) return sentence;
+    return trimmedString(event, errorMessageKey);
 }
 
 bool isRunning(AgentActivity status) {
@@ -25,21 +32,21 @@ bool isRunning(AgentActivity status) {
 } // namespace
 
 std::optional<LimitStall> StatusEngine::limitStall(const HookEvent& from, TimePoint at) const {
-    const auto sentence = trimmedString(from, closingSentenceKey);
+    const auto sentence = closingSentence(from);
     if (!sentence) return std::nullopt;
     const auto token = trimmedString(from, errorKey);
     return LimitStall::make(token, sentence, std::nullopt, at, LimitStall::Source::stopFailure);
 }
 
 std::optional<ServerWait> StatusEngine::serverWait(const HookEvent& from, TimePoint at) const {
-    const auto sentence = trimmedString(from, closingSentenceKey);
+    const auto sentence = closingSentence(from);
     if (!sentence) return std::nullopt;
     const auto token = trimmedString(from, errorKey);
     return ServerWait::make(token, sentence, at, ServerWait::Source::stopFailure);
 }
 
 FailureInfo StatusEngine::failure(const HookEvent& from, TimePoint at) const {
-    const auto sentence = trimmedString(from, closingSentenceKey);
+    const auto sentence = closingSentence(from);
     if (auto token = trimmedString(from, errorKey)) {
         std::replace(token->begin(), token->end(), '_', ' ');
         return FailureInfo{*token, sentence, at};

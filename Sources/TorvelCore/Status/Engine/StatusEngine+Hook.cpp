@@ -19,6 +19,8 @@ std::optional<std::string> trimmedString(const HookEvent& event, std::string_vie
 } // namespace
 
 bool StatusEngine::wasInterrupted(const HookEvent& event) {
+    // Kimi ends a cancelled turn with an event of its own instead of a stop.
+    if (event.eventName == "Interrupt") return true;
     const std::optional<std::string> reason = event.string("stop_reason");
     return reason == "user" || reason == "interrupted";
 }
@@ -114,6 +116,16 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
         pinFromNotification(event, to, at);
         noteElicitationNotification(event, to, at);
         noteIdlePromptAsRestObservation(event, to, at);
+    } else if (name == "PermissionRequest" || name == "PermissionResult") {
+        // Held asks never come here; an agent that puts its asks to the user itself tells of them.
+        const std::optional<std::string>& source = event.supportedSource();
+        if (SessionSnapshot::permissionNoticeSources().contains(source ? *source : to.source)) {
+            if (name == "PermissionRequest") {
+                pinAnnouncedAsk(event, to, at);
+            } else {
+                releaseAnnouncedAsk(to, at);
+            }
+        }
     } else if (name == "Elicitation") {
         to.elicitationHooksSeen = true;
         openElicitation(event.sessionId, to, at);

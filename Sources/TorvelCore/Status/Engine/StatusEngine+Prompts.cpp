@@ -119,10 +119,28 @@ void StatusEngine::settleAfterPromptRemoval(SessionSnapshot& on, TimePoint at, b
 void StatusEngine::pinFromNotification(const HookEvent& event, SessionSnapshot& on, TimePoint at) const {
     const auto type = trimmedNotificationType(event);
     if (!type || needsInputNotificationTypes().count(*type) == 0) return;
-    if (on.needsYouDismissLatch || holdsOrigin(on, PromptOrigin::socket)) return;
+    if (on.needsYouDismissLatch) return;
+    pinAnnouncedAsk(event, on, at);
+}
+
+void StatusEngine::pinAnnouncedAsk(const HookEvent& event, SessionSnapshot& on, TimePoint at) const {
+    if (holdsOrigin(on, PromptOrigin::socket)) return;
     const OpenPrompt prompt{SessionSnapshot::notificationPromptId(event.sessionId.value_or(std::string(defaultSessionId))),
                             PromptKind::permission, PromptOrigin::notification, at};
     openPrompt(prompt, on, at);
+}
+
+void StatusEngine::releaseAnnouncedAsk(SessionSnapshot& on, TimePoint at) const {
+    bool held = false;
+    bool endsPendingInterrupt = false;
+    for (const OpenPrompt& prompt : on.openPrompts) {
+        if (prompt.origin != PromptOrigin::notification) continue;
+        held = true;
+        if (on.pendingInterruptAskIds.count(prompt.id) > 0) endsPendingInterrupt = true;
+    }
+    if (!held) return;
+    removeOrigin(on, PromptOrigin::notification);
+    settleAfterPromptRemoval(on, at, endsPendingInterrupt);
 }
 
 void StatusEngine::noteElicitationNotification(const HookEvent& event, SessionSnapshot& on, TimePoint at) const {

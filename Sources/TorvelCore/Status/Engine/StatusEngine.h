@@ -44,7 +44,7 @@ public:
     // Stands in for "prompt_response" when the agent ended its turn without text.
     static constexpr std::string_view agentTurnEndNoTextFiller = "[no response text]";
 
-    // "stop_reason" is exactly "user" or "interrupted".
+    // "stop_reason" is exactly "user" or "interrupted", or the agent sent "Interrupt" for its stop.
     static bool wasInterrupted(const HookEvent& event);
     // The closing text of "prompt_response" as sent, when it holds real text (not blank, not the
     // filler).
@@ -91,6 +91,10 @@ private:
     void disconnectPrompt(const std::string& id, SessionSnapshot& on, TimePoint at) const;
     void settleAfterPromptRemoval(SessionSnapshot& on, TimePoint at, bool endsPendingInterrupt) const;
     void pinFromNotification(const HookEvent& event, SessionSnapshot& on, TimePoint at) const;
+    // An ask the agent puts to the user itself and only tells of: the card needs the user until
+    // the agent says the ask was answered (`releaseAnnouncedAsk`).
+    void pinAnnouncedAsk(const HookEvent& event, SessionSnapshot& on, TimePoint at) const;
+    void releaseAnnouncedAsk(SessionSnapshot& on, TimePoint at) const;
     void noteElicitationNotification(const HookEvent& event, SessionSnapshot& on, TimePoint at) const;
     void noteIdlePromptAsRestObservation(const HookEvent& event, SessionSnapshot& on, TimePoint at) const;
     // A missing session id names the prompt after "default".

@@ -65,6 +65,43 @@ TEST(StatusDriverEventDoor, dropsEventsThatStandForNoCardWithoutATrace) {
     }
 }
 
+// CodeBuddy tells of its sign-in before it has a session: the bridge's stand-in id for that notice
+// names no session, while the same id on any other event, or a notice of a process whose session
+// has its card, still comes through as it did.
+TEST(StatusDriverEventDoor, aSessionlessNoticeBeforeAnySessionOfItsProcessMakesNoCard) {
+    const JSON signIn = {{"session_id", "codebuddy-ppid-4242"}, {"_source", "codebuddy"}, {"_ppid", 4242},
+                         {"notification_type", "auth_success"}, {"message", "auth_success: anonymous_x"},
+                         {"cwd", "/work/plainfolder"}};
+    struct Case {
+        const char* label;
+        const char* event;
+        JSON payload;
+        std::optional<std::int32_t> processOfACard;
+        bool minted;
+    };
+    JSON otherProcess = signIn;
+    otherProcess["_ppid"] = 7;
+    JSON ownSession = signIn;
+    ownSession["session_id"] = "01a2d30a-fa5b";
+    JSON lookalike = signIn;
+    lookalike["session_id"] = "codebuddy-ppid-4242x";
+    const std::vector<Case> cases{
+        {"sign-in before the session", "Notification", signIn, std::nullopt, false},
+        {"a card of another process only", "Notification", signIn, 9, false},
+        {"after a session of its process", "Notification", otherProcess, 7, true},
+        {"another event under the stand-in id", "UserPromptSubmit", signIn, std::nullopt, true},
+        {"a notice of a session", "Notification", ownSession, std::nullopt, true},
+        {"an id that only looks like the stand-in", "Notification", lookalike, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        RecordingStatusDriver driver;
+        if (c.processOfACard) driver.addCard("01a2d30a-fa5b-own", [&](SessionSnapshot& card) { card.cliPid = c.processOfACard; });
+        const std::size_t before = driver.cards.size();
+        driver.eventDoor(driverEvent(c.event, c.payload));
+        EXPECT_EQ(driver.cards.size(), before + (c.minted ? 1 : 0)) << c.label;
+    }
+}
+
 TEST(StatusDriverEventDoor, letsCodexEventsWithATranscriptOrARealFolderThrough) {
     struct Case {
         const char* label;
