@@ -325,6 +325,11 @@ const std::set<std::string>& SessionSnapshot::permissionNoticeSources() {
     return *sources;
 }
 
+const std::set<std::string>& SessionSnapshot::oneTimeApprovalSources() {
+    static const auto* sources = new std::set<std::string>{"copilot"};
+    return *sources;
+}
+
 std::set<std::string> SessionSnapshot::loadCustomSources() { return currentCustomAgents()->sources; }
 
 std::optional<std::string> SessionSnapshot::normalizedSupportedSource(std::optional<std::string_view> raw) {

@@ -338,6 +338,9 @@ public:
     // Sources whose "PermissionRequest" hook only tells of an ask the agent puts to the user
     // itself and takes no answer: the card needs the user until the agent's "PermissionResult".
     static const std::set<std::string>& permissionNoticeSources();
+    // Sources whose answer to a permission request allows or denies once and keeps no rule, so
+    // their asks offer no "Always".
+    static const std::set<std::string>& oneTimeApprovalSources();
     static constexpr std::string_view customCLIConfigsKey = "custom_cli_configs_v1";
     // The source ids of the custom agents document as the provider hands it out now.
     static std::set<std::string> loadCustomSources();

@@ -359,6 +359,7 @@ TEST_F(AppStateWithBridge, aCopilotPermissionIsHeldOnItsCardAndAnsweredInCopilot
         const PermissionRequest held = store.permissions().front();
         EXPECT_EQ(held.event.toolName, "bash");
         EXPECT_EQ(held.event.toolInput, (JSON{{"command", "touch /w/" + session}}));
+        EXPECT_FALSE(held.allowsPersistentApproval) << "Copilot's answer keeps no rule, so no Always is offered";
         EXPECT_EQ(store.sessionMap().at(session).status, AgentActivity::needsInput);
         EXPECT_FALSE(bridge->poll()) << "Copilot waits for the card";
         if (allow) {

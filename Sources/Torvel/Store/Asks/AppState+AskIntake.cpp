@@ -10,6 +10,7 @@
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
 #include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Support/PathString.h"
 
@@ -41,8 +42,10 @@ void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const
     store().permissionDoor(event, promptId, answeringAtOnce(continuation),
                            [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
                                const CodexAlwaysAllowRules& rules = store().services().codexAlwaysAllowRules;
-                               return PermissionRequest{doorEvent, continuation, doorPromptId, rules.canPersist(doorEvent),
-                                                        false, rules.rule(doorEvent)};
+                               const std::optional<std::string> source = doorEvent.supportedSource();
+                               const bool oneTime = source && SessionSnapshot::oneTimeApprovalSources().contains(*source);
+                               return PermissionRequest{doorEvent, continuation, doorPromptId,
+                                                        !oneTime && rules.canPersist(doorEvent), false, rules.rule(doorEvent)};
                            });
     bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::permission, queuedBefore, store().permissionStore);
     // A card that only asked must survive a crash as one made by any other event does.
