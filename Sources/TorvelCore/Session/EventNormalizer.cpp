@@ -12,7 +12,7 @@ struct Spelling {
     std::string_view canonicalName;
 };
 
-constexpr std::array<Spelling, 44> spellings{{
+constexpr std::array<Spelling, 53> spellings{{
     {"beforeSubmitPrompt", "UserPromptSubmit"},
     {"beforeShellExecution", "PreToolUse"},
     {"afterShellExecution", "PostToolUse"},
@@ -57,6 +57,15 @@ constexpr std::array<Spelling, 44> spellings{{
     {"TaskResume", "UserPromptSubmit"},
     {"TaskComplete", "TaskRoundComplete"},
     {"TaskCancel", "TaskRoundComplete"},
+    {"agent_start", "UserPromptSubmit"},
+    {"agent_resume", "UserPromptSubmit"},
+    {"prompt_submit", "UserPromptSubmit"},
+    {"tool_call", "PreToolUse"},
+    {"tool_result", "PostToolUse"},
+    {"agent_end", "TaskRoundComplete"},
+    {"agent_abort", "TaskRoundComplete"},
+    {"session_shutdown", "TaskRoundComplete"},
+    {"agent_error", "StopFailure"},
 }};
 
 } // namespace
