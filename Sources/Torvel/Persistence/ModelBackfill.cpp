@@ -78,6 +78,8 @@ std::optional<std::string> ModelBackfill::readModelForSession(const std::string&
     if (*source == "cursor" || *source == "cursor-cli") return modelReaders.readModelFromCursorStore(cwd, processStart);
     if (*source == "copilot") return modelReaders.readModelFromCopilotStore(cwd, processStart);
     if (*source == "opencode") return modelReaders.readModelFromOpenCodeStore(cwd, processStart);
+    // Cline's command-line agent names its model in the session file; its editor extension has none.
+    if (*source == "cline") return modelReaders.readModelFromClineSession(sessionId);
     return std::nullopt;
 }
 

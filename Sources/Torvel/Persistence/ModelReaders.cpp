@@ -3,6 +3,7 @@
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
+#include "TorvelCore/Cline/ClineSession.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
@@ -113,6 +114,11 @@ ModelReaders ModelReaders::live() {
     };
     readers.readModelFromCopilotStore = [](const std::optional<std::string>& cwd, std::optional<TimePoint> processStart) {
         return torvel::readModelFromCopilotStore(cwd, processStart, TorvelHome::current().path);
+    };
+    readers.readModelFromClineSession = [](const std::string& sessionId) -> Model {
+        const std::optional<ClineSession> session =
+            ClineSession::read(ClineSession::sessionsFolder(TorvelHome::current().path), sessionId, false);
+        return session ? session->model : std::nullopt;
     };
     return readers;
 }

@@ -41,6 +41,8 @@ struct ModelReaders {
         readModelFromGeminiStore;
     StoreReader readModelFromCursorStore;
     StoreReader readModelFromCopilotStore;
+    // Cline's command-line agent: the session file its hooks named.
+    std::function<Model(const std::string& sessionId)> readModelFromClineSession;
 
     // The readers of the files under the current home folder.
     static ModelReaders live();

@@ -23,6 +23,7 @@
 #include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
+#include "Torvel/Persistence/ClinePromptBackfill.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
@@ -216,6 +217,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     // Gemini's hooks name no model; at its turn's end the chat file has just taken the reply's.
     if (card && !card->second.isRemote()) {
         store().modelBackfill().backfillModelIfNeeded(*card, normalizedName == "AgentTurnEnded");
+        store().clinePromptBackfill().backfillPromptIfNeeded(sessionId, event, normalizedName);
     }
 }
 
@@ -267,6 +269,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
+    store().clinePromptBackfill().forget(sessionId);
     store().gitFacts().forgetGitProbes(sessionId);
     store().carriedAsks().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.

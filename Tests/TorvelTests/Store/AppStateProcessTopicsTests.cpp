@@ -309,6 +309,10 @@ struct RecordingModelReaders {
         };
         readers.readModelFromCodexStore = store("codex");
         readers.readModelFromOpenCodeStore = store("opencode");
+        readers.readModelFromClineSession = [this](const std::string& sessionId) {
+            calls.push_back("cline " + sessionId);
+            return answer;
+        };
         return readers;
     }
 };
@@ -390,7 +394,7 @@ TEST_F(AppStateModelBackfill, eachSourceReadsItsOwnAgentsFiles) {
         {"codex", "codex /work/my app 1738300000"},
         {"opencode", "opencode /work/my app 1738300000"},
         {"kimi", std::nullopt},
-        {"cline", std::nullopt},
+        {"cline", "cline sess-1"},
         {"no-such-agent", std::nullopt},
     };
     for (const Case& c : cases) {
