@@ -9,6 +9,7 @@
 #include "TorvelCore/Process/ScriptInterpreter.h"
 #include "TorvelCoreTests/CodexRPC/CodexTestAgent.h"
 
+#include "Support/PrivateTmux.h"
 #include "Support/TestAgents.h"
 #include "Support/WaitFor.h"
 
@@ -22,41 +23,7 @@ namespace torvel {
 namespace {
 
 using testing::CodexTestAgent;
-
-std::optional<std::string> tmuxProgram() {
-    for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux"}) {
-        if (::access(path, X_OK) == 0) return path;
-    }
-    return std::nullopt;
-}
-
-// A tmux server on a socket of its own, and everything its terminals started, gone with the value.
-class PrivateTmux {
-public:
-    PrivateTmux(std::string program, std::string socket) : program(std::move(program)), socket(std::move(socket)) {}
-    ~PrivateTmux() { run({"kill-server"}); }
-    PrivateTmux(const PrivateTmux&) = delete;
-    PrivateTmux& operator=(const PrivateTmux&) = delete;
-
-    // A detached terminal running the command line in the folder.
-    bool start(const std::string& name, const std::string& folder, const std::string& commandLine) const {
-        return run({"new-session", "-d", "-s", name, "-x", "120", "-y", "40", "-c", folder, commandLine});
-    }
-
-private:
-    bool run(std::vector<std::string> arguments) const {
-        CommandRequest request;
-        request.executable = program;
-        request.arguments = {"-S", socket};
-        request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
-        request.environment = std::map<std::string, std::string>{{"PATH", "/usr/bin:/bin"}, {"TERM", "xterm-256color"}};
-        request.timeLimit = 30;
-        return CommandRunner().run(request).succeeded();
-    }
-
-    std::string program;
-    std::string socket;
-};
+using testing::PrivateTmux;
 
 // Whatever the agent left running with its Codex home (a background server), once the test ends.
 struct LeftoverSweep {
@@ -81,7 +48,7 @@ TEST(NpmAgentProcessesRealPeer, codexAndGeminiCLIAreEachTheOneProcessThatRunsThe
     if (const auto reason = CodexTestAgent::missingReason()) GTEST_SKIP() << *reason;
     const std::string gemini = testing::TestAgents::folder() + "/node_modules/.bin/gemini";
     if (::access(gemini.c_str(), X_OK) != 0) GTEST_SKIP() << "gemini is not installed beside codex";
-    const std::optional<std::string> tmux = tmuxProgram();
+    const std::optional<std::string> tmux = PrivateTmux::program();
     if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
     const std::optional<std::string> node = testing::TestAgents::node();
     if (!node) GTEST_SKIP() << "no node 20 or newer for the agents";
