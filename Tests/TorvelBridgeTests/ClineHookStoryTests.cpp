@@ -109,6 +109,14 @@ TEST_F(ClineHookStory, theCommandLineAgentsCardIsItsSessionWorkingThroughAToolTo
     EXPECT_TRUE(card.isAtRest());
     EXPECT_EQ(sessions.size(), 1u) << "the terminal still runs the session";
 
+    // A run cancelled for a reason of its own says so before its shutdown.
+    cli(cliStart);
+    EXPECT_FALSE(card.interrupted);
+    cli(R"("hookName":"agent_abort","reason":"Request cancelled")");
+    EXPECT_TRUE(card.interrupted);
+    cli(cliShutdown);
+    EXPECT_TRUE(card.isAtRest());
+
     cli(cliStart);
     cli(cliError);
     ASSERT_TRUE(card.failure);
