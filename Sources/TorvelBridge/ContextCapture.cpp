@@ -1,5 +1,6 @@
 #include "TorvelBridge/ContextCapture.h"
 
+#include "TorvelCore/Cline/ClineProgram.h"
 #include "TorvelCore/Process/CLIProcessResolver.h"
 #include "TorvelCore/Process/CapturedEnvironment.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -97,7 +99,33 @@ void resolveCodexProvenance(ProcessContext& context, const CodexHookProvenance::
     context.codexHookDaemonHosted = CodexHookProvenance::isDaemonHosted(tracked, context.ancestry, reader);
 }
 
+// The nearest process of the chain that is Cline's own program, unless that is its hub.
+void resolveClineProgram(ProcessContext& context, const CodexHookProvenance::ArgumentReader& arguments) {
+    for (const AncestryEntry& entry : context.ancestry) {
+        if (!entry.executablePath || !ClineProgram::isProgramPath(*entry.executablePath)) continue;
+        std::optional<std::vector<std::string>> words = entry.arguments;
+        if (!words && arguments) words = arguments(entry.pid);
+        context.clineHookHubHosted = words && ClineProgram::isHubDaemon(*words);
+        if (!context.clineHookHubHosted) context.clineProgramPID = entry.pid;
+        return;
+    }
+}
+
 } // namespace
+
+std::int32_t hookParentPID(const std::map<std::string, std::string>& environment, const BridgeCommandLine& commandLine,
+                           std::int32_t ownParent) {
+    if (commandLine.sourceTag != "cline") return ownParent;
+    const auto named = environment.find(std::string(hookParentVariable));
+    if (named == environment.end() || named->second.empty() || named->second.size() > 10) return ownParent;
+    std::int64_t pid = 0;
+    for (const char digit : named->second) {
+        if (digit < '0' || digit > '9') return ownParent;
+        pid = pid * 10 + (digit - '0');
+    }
+    if (pid < 1 || pid > std::numeric_limits<std::int32_t>::max()) return ownParent;
+    return static_cast<std::int32_t>(pid);
+}
 
 ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,
                                      const BridgeCommandLine& commandLine,
@@ -112,6 +140,7 @@ ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vecto
     context.resolvedTrackedPID =
         CLIProcessResolver::resolvedTrackedPID(immediateParentPID, context.effectiveSource, context.ancestry);
     if (context.effectiveSource == "codex") resolveCodexProvenance(context, arguments);
+    if (context.effectiveSource == "cline") resolveClineProgram(context, arguments);
     return context;
 }
 
@@ -133,14 +162,14 @@ void writeProcessKeys(JSON& payload, const ProcessContext& context, const Bridge
         payload[std::string(CodexTerminalRule::hookHostKey)] = std::string(rawValue(*context.codexHookHost));
         payload[std::string(CodexTerminalRule::hookDaemonKey)] = context.codexHookDaemonHosted;
     }
-    // Cline's hook processes come and go per call: no process stands for the card.
-    if (context.effectiveSource == "cline") payload["_ppid"] = 0;
+    // Cline's hook scripts come and go per call: only its command-line program stands for the card.
+    if (context.effectiveSource == "cline") payload["_ppid"] = context.clineProgramPID.value_or(0);
 }
 
 void writeTerminalKeys(JSON& payload, const TerminalSources& sources, const ProcessContext& context) {
     const Environment& environment = sources.environment;
-    // The daemon's terminal client is not where the card runs: its coordinates would mislead a jump.
-    if (!context.codexHookDaemonHosted) writeTerminalIdentity(payload, sources);
+    // A daemon's or hub's terminal is not where the card runs: its coordinates would mislead a jump.
+    if (!context.codexHookDaemonHosted && !context.clineHookHubHosted) writeTerminalIdentity(payload, sources);
     // The app needs the configuration folder to find a Claude session's files; hooks of other
     // agents have none.
     if (!context.effectiveSource || context.effectiveSource == "claude") {

@@ -26,8 +26,19 @@ inline constexpr std::size_t ancestryDepth = 6;
 // tmux is asked once per event inside tmux; a hung server must not eat the run's whole budget.
 inline constexpr double tmuxTimeLimitSeconds = 1.0;
 
+// Cline runs its hook scripts per event, and each hands the event to the bridge in the background
+// and returns, so the bridge's own parent may be gone by the time it looks: the script names the
+// process that ran the hook in this variable.
+inline constexpr std::string_view hookParentVariable = "TORVEL_HOOK_PARENT_PID";
+
+// The process that ran the hook: for a Cline hook the one its script named, when that is a
+// process id; otherwise, and for every other agent, `ownParent`.
+std::int32_t hookParentPID(const std::map<std::string, std::string>& environment, const BridgeCommandLine& commandLine,
+                           std::int32_t ownParent);
+
 // Resolves the agent from the command line and the parent chain. Arguments are read only for a
-// Codex hook, to tell the desktop app's and the daemon's processes apart.
+// Codex hook, to tell the desktop app's and the daemon's processes apart, and for a Cline hook's
+// program, to tell its hub apart.
 ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,
                                      const BridgeCommandLine& commandLine,
                                      const CodexHookProvenance::ArgumentReader& arguments);

@@ -149,8 +149,9 @@ void run(int argc, char** argv) {
     HookPayloadNormalizer::foldKeys(payload, commandLine.sourceTag, commandLine.eventTag);
 
     const ProcessReader reader;
-    const ProcessContext context =
-        ContextCapture::readProcessContext(static_cast<std::int32_t>(::getppid()), commandLine, reader);
+    const ProcessContext context = ContextCapture::readProcessContext(
+        ContextCapture::hookParentPID(environment, commandLine, static_cast<std::int32_t>(::getppid())), commandLine,
+        reader);
     ContextCapture::writeProcessKeys(payload, context, commandLine);
 
     const std::int32_t sessionPID = CLIProcessResolver::resolvedSessionPID(

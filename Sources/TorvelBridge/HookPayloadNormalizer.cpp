@@ -1,5 +1,6 @@
 #include "TorvelBridge/HookPayloadNormalizer.h"
 
+#include "TorvelCore/Cline/ClineUserInput.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@ constexpr std::string_view sessionKey = "session_id";
 constexpr std::string_view transcriptKey = "transcript_path";
 constexpr std::string_view toolNameKey = "tool_name";
 constexpr std::string_view toolInputKey = "tool_input";
+constexpr std::string_view closingTextKey = "last_assistant_message";
+constexpr std::string_view promptKey = "prompt";
+constexpr std::string_view agentKey = "agent_id";
 
 bool has(const JSON& object, std::string_view key) { return JSONReading::member(object, key) != nullptr; }
 
@@ -82,23 +86,59 @@ void foldCopilotKeys(JSON& payload) {
     writeIfAbsent(payload, "stop_reason", nonEmptyMember(payload, "stopReason"));
 }
 
-// Cline nests its tool under the hook that fired; only a pre-tool hook's parameters are the input.
-void foldClineKeys(JSON& payload) {
-    writeIfAbsent(payload, eventKey, nonEmptyMember(payload, "hookName"));
-    writeIfAbsent(payload, sessionKey, nonEmptyMember(payload, "taskId"));
+// Cline nests its tool under the hook that fired. Its command-line agent names the call with its
+// input as the model gave it (the pre-tool hook's parameters are that input made text); the editor
+// extension gives only the pre- and post-tool hooks. Only a call's input is the tool's input.
+void foldClineTool(JSON& payload) {
     if (has(payload, toolNameKey)) return;
-    if (const JSON* before = objectMember(payload, "preToolUse")) {
-        if (std::optional<std::string> name = nonEmptyMember(*before, "toolName")) {
-            const JSON* parameters = objectMember(*before, "parameters");
-            JSON input = parameters && !has(payload, toolInputKey) ? *parameters : JSON();
-            payload[std::string(toolNameKey)] = std::move(*name);
-            if (!input.is_null()) payload[std::string(toolInputKey)] = std::move(input);
-            return;
-        }
+    for (std::string_view hook : {"tool_call", "preToolUse"}) {
+        const JSON* call = objectMember(payload, hook);
+        if (!call) continue;
+        std::optional<std::string> name = nonEmptyMember(*call, hook == "tool_call" ? "name" : "toolName");
+        if (!name) continue;
+        const JSON* input = objectMember(*call, hook == "tool_call" ? "input" : "parameters");
+        JSON copied = input && !has(payload, toolInputKey) ? *input : JSON();
+        payload[std::string(toolNameKey)] = std::move(*name);
+        if (!copied.is_null()) payload[std::string(toolInputKey)] = std::move(copied);
+        return;
+    }
+    if (const JSON* result = objectMember(payload, "tool_result")) {
+        writeIfAbsent(payload, toolNameKey, nonEmptyMember(*result, "name"));
     }
     if (const JSON* after = objectMember(payload, "postToolUse")) {
         writeIfAbsent(payload, toolNameKey, nonEmptyMember(*after, "toolName"));
     }
+}
+
+std::optional<std::string> nestedText(const JSON& payload, std::string_view container, std::string_view key) {
+    const JSON* inner = objectMember(payload, container);
+    return inner ? nonEmptyMember(*inner, key) : std::nullopt;
+}
+
+// A reply is kept as the agent wrote it, blank ones aside.
+std::optional<std::string> nestedWords(const JSON& payload, std::string_view container, std::string_view key) {
+    const JSON* inner = objectMember(payload, container);
+    const JSON* words = inner ? JSONReading::member(*inner, key) : nullptr;
+    if (!words || !words->is_string() || Text::isBlank(words->get_ref<const std::string&>())) return std::nullopt;
+    return words->get<std::string>();
+}
+
+// Cline's hooks name their event "hookName" and their run "taskId". The command-line agent also
+// names the session a run belongs to, which outlives its runs, and carries the turn's closing
+// text (its reply, or the error that ended it) and its lead agent's id, which is no subagent's.
+void foldClineKeys(JSON& payload) {
+    writeIfAbsent(payload, eventKey, nonEmptyMember(payload, "hookName"));
+    std::optional<std::string> session = nestedText(payload, "sessionContext", "rootSessionId");
+    writeIfAbsent(payload, sessionKey, session ? std::move(session) : nonEmptyMember(payload, "taskId"));
+    foldClineTool(payload);
+    std::optional<std::string> closing = nestedWords(payload, "turn", "outputText");
+    writeIfAbsent(payload, closingTextKey, closing ? std::move(closing) : nestedWords(payload, "error", "message"));
+    if (std::optional<std::string> prompt = nestedText(payload, "userPromptSubmit", "prompt")) {
+        if (std::string typed = ClineUserInput::promptText(*prompt); !typed.empty()) {
+            writeIfAbsent(payload, promptKey, std::move(typed));
+        }
+    }
+    if (has(payload, agentKey) && !nonEmptyMember(payload, "parent_agent_id")) payload.erase(std::string(agentKey));
 }
 
 } // namespace

@@ -22,6 +22,11 @@ struct ProcessContext {
     // A daemon-hosted hook comes through a terminal client whose coordinates are not the card's.
     std::optional<HookHost> codexHookHost;
     bool codexHookDaemonHosted = false;
+    // Cline hooks only: its command-line program that ran the hook and stands for the session; none
+    // under the editor, and none under the program's hub, which runs the sessions of every terminal
+    // that found it and whose terminal is none of theirs.
+    std::optional<std::int32_t> clineProgramPID;
+    bool clineHookHubHosted = false;
 
     bool operator==(const ProcessContext&) const = default;
 };

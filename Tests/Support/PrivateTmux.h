@@ -27,7 +27,7 @@ public:
 
     // A detached terminal running the command line in the folder.
     bool start(const std::string& name, const std::string& folder, const std::string& commandLine) const {
-        return run({"new-session", "-d", "-s", name, "-x", "160", "-y", "50", "-c", folder, commandLine});
+        return run({"new-session", "-d", "-s", name, "-x", "200", "-y", "50", "-c", folder, commandLine});
     }
     // What the terminal shows now.
     std::string screen(const std::string& name) const { return output({"capture-pane", "-p", "-t", name}); }

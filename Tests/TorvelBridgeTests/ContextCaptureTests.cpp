@@ -69,6 +69,69 @@ TEST(ContextCapture, writesTheAgentAndTheProcessItTracks) {
     }
 }
 
+// Cline's command-line program runs a session itself until it hands its sessions to the hub it
+// also runs, whose process outlives every terminal that used it and whose terminal is none of theirs.
+TEST(ContextCapture, aClineHookTracksTheCommandLineProgramThatRanItButNotItsHub) {
+    const std::string npmProgram = "/usr/lib/node_modules/cline/bin/.cline";
+    const std::vector<std::string> hub = {npmProgram, "--cline-hub-daemon", "--cwd", "/work/app"};
+    struct Case {
+        const char* name;
+        std::vector<AncestryEntry> ancestry;
+        std::int32_t tracked;
+        bool hubHosted;
+    };
+    const std::vector<Case> cases = {
+        {"the terminal interface under npm's launcher", {{4200, npmProgram}, {4100, "/usr/bin/node"}, {4000, "/usr/bin/tmux"}},
+         4200, false},
+        {"the platform package's own program",
+         {{4300, "/home/dev/.npm-global/lib/node_modules/cline/node_modules/@cline/cli-linux-x64/bin/cline"}}, 4300, false},
+        {"the hub, though a terminal interface started it", {{4400, npmProgram}, {4200, npmProgram}}, 0, true},
+        {"the editor", {{5000, "/usr/share/code/code"}, {4900, "/usr/share/code/code"}}, 0, false},
+        {"a folder named like the agent", {{5100, "/home/cline/bin/bash"}}, 0, false},
+    };
+    for (const Case& testCase : cases) {
+        const auto arguments = [&](std::int32_t pid) -> std::optional<std::vector<std::string>> {
+            if (pid == 4400) return hub;
+            return std::vector<std::string>{"cline"};
+        };
+        const ProcessContext context =
+            ContextCapture::resolveProcessContext(testCase.ancestry.front().pid, testCase.ancestry, withSource("cline"), arguments);
+        JSON payload = JSON::object();
+        ContextCapture::writeProcessKeys(payload, context, withSource("cline"));
+        EXPECT_EQ(payload.value("_ppid", -1), testCase.tracked) << testCase.name << "\n  got " << payload.dump();
+        EXPECT_EQ(context.clineHookHubHosted, testCase.hubHosted) << testCase.name;
+
+        TerminalSources sources;
+        sources.environment = {{"TMUX", "/tmp/tmux-1000/default,2231,0"}, {"TMUX_PANE", "%3"}};
+        JSON terminal = JSON::object();
+        ContextCapture::writeTerminalKeys(terminal, sources, context);
+        EXPECT_EQ(terminal.contains("_tmux_pane"), !testCase.hubHosted) << testCase.name << "\n  got " << terminal.dump();
+    }
+}
+
+TEST(ContextCapture, aClineHookNamesTheProcessThatRanItsScript) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> source;
+        std::optional<std::string> named;
+        std::int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"the script's parent", "cline", "4200", 4200},
+        {"an older script names none", "cline", std::nullopt, 77},
+        {"no process", "cline", "0", 77},
+        {"not a number", "cline", "42x", 77},
+        {"past a process id", "cline", "99999999999", 77},
+        {"another agent's hook is its own parent's", "claude", "4200", 77},
+    };
+    for (const Case& testCase : cases) {
+        std::map<std::string, std::string> environment;
+        if (testCase.named) environment["TORVEL_HOOK_PARENT_PID"] = *testCase.named;
+        EXPECT_EQ(ContextCapture::hookParentPID(environment, withSource(testCase.source), 77), testCase.expected)
+            << testCase.name;
+    }
+}
+
 TEST(ContextCapture, writesTerminalKeysFromTheEnvironment) {
     struct Case {
         const char* name;

@@ -101,6 +101,58 @@ TEST(HookPayloadNormalizer, foldsAgentSpellingsIntoCommonKeys) {
     }
 }
 
+// Cline's command-line agent's hooks, as it sends them, fold into the keys the extension's gave.
+TEST(HookPayloadNormalizer, foldsTheClineCommandLineAgentsSessionToolClosingTextAndLeadAgent) {
+    const std::string base =
+        R"("taskId":"conv_1798837001028_098x49g","sessionContext":{"rootSessionId":"1798836973251_62an6"},)"
+        R"("workspaceRoots":["/work/plainfolder"],"agent_id":"agent_7e644a64","parent_agent_id":null)";
+    const std::string folded = R"("session_id":"1798836973251_62an6")";
+    struct Case {
+        const char* name;
+        std::string payload;
+        std::string added;  // the keys folding adds, after the payload's own
+    };
+    const std::vector<Case> cases = {
+        {"a run's start belongs to the session, not its run, and the lead agent is no subagent",
+         R"("hookName":"agent_start","taskStart":{"taskMetadata":{}})", R"("hook_event_name":"agent_start",)" + folded},
+        {"a call's input as the model gave it, not the parameters made text",
+         R"("hookName":"tool_call","tool_call":{"id":"call_1","name":"run_commands","input":{"commands":["echo hi"]}},)"
+         R"("preToolUse":{"toolName":"run_commands","parameters":{"commands":"[\"echo hi\"]"}})",
+         R"("hook_event_name":"tool_call",)" + folded + R"(,"tool_name":"run_commands","tool_input":{"commands":["echo hi"]})"},
+        {"a result's tool by name alone",
+         R"("hookName":"tool_result","tool_result":{"id":"call_1","name":"run_commands","input":{"commands":["echo hi"]}},)"
+         R"("postToolUse":{"toolName":"run_commands","success":true})",
+         R"("hook_event_name":"tool_result",)" + folded + R"(,"tool_name":"run_commands")"},
+        {"the turn's reply as written", R"("hookName":"agent_end","turn":{"outputText":"Hello.\n","status":"completed"})",
+         R"("hook_event_name":"agent_end",)" + folded + R"(,"last_assistant_message":"Hello.\n")"},
+        {"the error that ended the turn",
+         R"("hookName":"agent_error","error":{"name":"Error","message":"401 Unauthorized"})",
+         R"("hook_event_name":"agent_error",)" + folded + R"(,"last_assistant_message":"401 Unauthorized")"},
+        {"a blank reply is none", R"("hookName":"agent_end","turn":{"outputText":"  ","status":"completed"})",
+         R"("hook_event_name":"agent_end",)" + folded},
+        {"a submitted prompt out of its mode tag",
+         R"("hookName":"prompt_submit","userPromptSubmit":{"prompt":"<user_input mode=\"act\">Say hi</user_input>"})",
+         R"("hook_event_name":"prompt_submit",)" + folded + R"(,"prompt":"Say hi")"},
+    };
+    for (const Case& testCase : cases) {
+        JSON payload = json(("{" + base + "," + testCase.payload + "}").c_str());
+        JSON expected = payload;
+        expected.update(json(("{" + testCase.added + "}").c_str()));
+        expected.erase("agent_id");
+        HookPayloadNormalizer::foldKeys(payload, "cline", std::nullopt);
+        EXPECT_EQ(payload, expected) << testCase.name << "\n  got " << payload.dump();
+    }
+
+    // A run without its session's name is known by its own.
+    JSON run = json(R"({"hookName":"agent_end","taskId":"conv_2","sessionContext":{}})");
+    HookPayloadNormalizer::foldKeys(run, "cline", std::nullopt);
+    EXPECT_EQ(run.value("session_id", ""), "conv_2");
+    // A subagent's events are its own.
+    JSON subagent = json(R"({"hookName":"agent_start","taskId":"conv_3","agent_id":"agent_2","parent_agent_id":"agent_1"})");
+    HookPayloadNormalizer::foldKeys(subagent, "cline", std::nullopt);
+    EXPECT_EQ(subagent.value("agent_id", ""), "agent_2");
+}
+
 TEST(HookPayloadNormalizer, keepsCopilotArgumentsOnlyWhileTheAppCanReadThePayload) {
     // Arguments `levels` deep end up one level deeper inside the payload.
     const auto argumentsOfDepth = [](std::size_t levels) {

@@ -48,8 +48,15 @@ const std::vector<std::pair<std::string, Finder>>& finders() {
         {"copilot", CopilotDiscovery::findActiveCopilotSessions},
         {"opencode", OpenCodeDiscovery::findActiveOpenCodeSessions},
         {"kimi", KimiDiscovery::findActiveKimiSessions},
-        // Cline runs inside the editor: no process tells it, so it takes no pids.
-        {"cline", [](const Pids&, const DiscoveryHost& host) { return ClineDiscovery::findActiveClineSessions(host); }},
+        // The command-line agent by its processes; the editor extension, inside the editor, by its
+        // latest task alone.
+        {"cline",
+         [](const Pids& candidatePids, const DiscoveryHost& host) {
+             std::vector<DiscoveredSession> found =
+                 ClineDiscovery::findActiveClineCLISessions(findClinePids(candidatePids), host);
+             for (DiscoveredSession& session : ClineDiscovery::findActiveClineSessions(host)) found.push_back(std::move(session));
+             return found;
+         }},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "Torvel/Discovery/DiscoveryWatchRoots.h"
 
 #include "TorvelCore/AccountUsage/Model/UsageRefreshPolicy.h"
+#include "TorvelCore/Cline/ClineSession.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +26,7 @@ std::vector<std::string> discoveryWatchRoots(const std::string& home, const std:
         {"kimi", home + "/.kimi/sessions"},
         {"cline", clineStorageRoot + "/state"},
         {"cline", clineStorageRoot + "/tasks"},
+        {"cline", ClineSession::sessionsFolder(home)},
     };
     std::vector<std::string> roots;
     for (const auto& [source, folder] : agentFolders) {

@@ -12,6 +12,7 @@ namespace torvel::AgentProcessFinder {
 ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& candidatePids) {
     if (source == "claude") return findClaudePids(candidatePids);
     if (source == "codex") return findCodexPids(candidatePids);
+    if (source == "cline") return findClinePids(candidatePids);
     const AgentSignature* signature = AgentSignatures::signature(source);
     if (!signature) return {};
     return ProcessSearch::findPids(signature->pathSubstrings, signature->argumentSubstrings, candidatePids,

@@ -17,7 +17,8 @@ namespace torvel::AgentProcessFinder {
 using WorkingDirectory = std::function<std::optional<std::string>(std::int32_t pid)>;
 
 // The agent's processes among the candidates (every pid without them), in table order. Claude
-// Code and Codex by their own finders; "cline" and sources without a signature find nothing.
+// Code, Codex and Cline's command-line agent by their own finders; sources without a signature
+// find nothing.
 ProcessIds findPids(std::string_view source, const std::optional<ProcessIds>& candidatePids);
 // One card's search by folder.
 struct FolderSearch {

@@ -113,6 +113,8 @@ std::vector<ModelSource> ModelBackfill::modelSources(const std::string& sessionI
         return {ModelSource::sessionFileWhereThere([&] { return readers.readModelFromOpenCodeSession(sessionId); }),
                 guess(readers.readModelFromOpenCodeStore)};
     }
+    // Cline's command-line agent names its model in the session file; its editor extension has none.
+    if (*source == "cline") return {ModelSource::sessionFile([&] { return readers.readModelFromClineSession(sessionId); })};
     if (*source == "codex") return {guess(readers.readModelFromCodexStore)};
     if (*source == "cursor" || *source == "cursor-cli") return {guess(readers.readModelFromCursorStore)};
     return {};

@@ -3,6 +3,7 @@
 #include "TorvelCore/AccountUsage/Readers/ClaudeConfigPaths.h"
 #include "TorvelCore/Claude/ClaudeProjectFolder.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
+#include "TorvelCore/Cline/ClineSession.h"
 #include "TorvelCore/Codex/CodexRollouts.h"
 #include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Cursor/CursorAgentTranscripts.h"
@@ -155,6 +156,11 @@ ModelReaders ModelReaders::live() {
     readers.readModelFromKimiWire = [](const std::string& sessionId) -> Model {
         const std::optional<std::string> wire = KimiDiscovery::kimiWirePath(TorvelHome::current().path, sessionId);
         return wire ? KimiDiscovery::readModelFromKimiTranscript(*wire) : std::nullopt;
+    };
+    readers.readModelFromClineSession = [](const std::string& sessionId) -> Model {
+        const std::optional<ClineSession> session =
+            ClineSession::read(ClineSession::sessionsFolder(TorvelHome::current().path), sessionId, false);
+        return session ? session->model : std::nullopt;
     };
     return readers;
 }

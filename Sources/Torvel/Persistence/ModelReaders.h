@@ -57,6 +57,8 @@ struct ModelReaders {
     StoreReader readModelFromCopilotStore;
     // Kimi: the main agent's wire log of the session its index names.
     std::function<Model(const std::string& sessionId)> readModelFromKimiWire;
+    // Cline's command-line agent: the session file its hooks named.
+    std::function<Model(const std::string& sessionId)> readModelFromClineSession;
 
     // The readers of the files under the current home folder.
     static ModelReaders live();

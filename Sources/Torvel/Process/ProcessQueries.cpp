@@ -1,6 +1,7 @@
 #include "Torvel/Process/ProcessQueries.h"
 
 #include "Torvel/Usage/ClaudeUsageAskChildren.h"
+#include "TorvelCore/Cline/ClineProgram.h"
 #include "TorvelCore/Codex/CodexAppServerChildren.h"
 #include "TorvelCore/Discovery/CodexAppWitness.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
@@ -85,6 +86,18 @@ ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids) {
         found.push_back(pid);
     }
     return ProcessSearch::withoutLaunchers(found);
+}
+
+ProcessIds findClinePids(const std::optional<ProcessIds>& candidatePids) {
+    const ProcessTableReader& table = ProcessTable::reader();
+    ProcessIds found;
+    for (std::int32_t pid : candidatesOrAll(candidatePids)) {
+        const std::optional<std::string> path = table.executablePath(pid);
+        if (!path || !ClineProgram::isProgramPath(*path)) continue;
+        const std::optional<std::vector<std::string>> arguments = table.arguments(pid);
+        if (arguments && !ClineProgram::isHubDaemon(*arguments)) found.push_back(pid);
+    }
+    return found;
 }
 
 bool isLiveProcess(const ProcessIdentity& identity) {

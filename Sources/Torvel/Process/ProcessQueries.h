@@ -19,6 +19,9 @@ ProcessIds findClaudePids(const std::optional<ProcessIds>& candidatePids = std::
 // argument, or by the file that argument links to), or the native program that package starts;
 // of a launcher and the child it starts, the child; never an app-server the app started itself.
 ProcessIds findCodexPids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
+// Cline's command-line agent: its own program (never npm's launcher, which only starts it), less
+// the hub it also runs, which serves every terminal and stands for none.
+ProcessIds findClinePids(const std::optional<ProcessIds>& candidatePids = std::nullopt);
 // The remembered process still runs: it answers signal 0, is not a zombie waiting to be reaped,
 // and, when its start time was remembered, still has that start time (so a reused pid is not it).
 bool isLiveProcess(const ProcessIdentity& identity);

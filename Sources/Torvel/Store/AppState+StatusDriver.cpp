@@ -23,6 +23,7 @@
 #include "Torvel/Codex/CodexSubagents.h"
 #include "Torvel/Done/SettleSounds.h"
 #include "Torvel/Liveness/ProcessMemoScope.h"
+#include "Torvel/Persistence/ClinePromptBackfill.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
@@ -219,6 +220,7 @@ void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std:
     store().cardAccountProbe().maybeResolveAccount(sessionId);
     if (card && !card->second.isRemote()) {
         store().modelBackfill().backfillModelIfNeeded(*card, ModelBackfill::endsTurnWithoutModel(event, card->second));
+        store().clinePromptBackfill().backfillPromptIfNeeded(sessionId, event, normalizedName);
     }
 }
 
@@ -270,6 +272,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().transcriptTailer().attachedTranscriptPaths.erase(sessionId);
     store().transcriptTailer().tailer().detach(sessionId);
     store().modelBackfill().modelReadRetryAt.erase(sessionId);
+    store().clinePromptBackfill().forget(sessionId);
     store().gitFacts().forgetGitProbes(sessionId);
     store().carriedAsks().codexAppAsks.erase(sessionId);
     // A card minted again under the same id reads its Codex rollout afresh.

@@ -57,6 +57,7 @@ StoreComponents::StoreComponents(StoreCore& store)
       cardEngagementHost(makeCardEngagementHost(store, *cards)),
       completionsHost(makeCompletionsHost(store, *cards)),
       gitFactsHost(makeGitFactsHost(store, *cards)),
+      clinePromptBackfillHost(makeClinePromptBackfillHost(store, *cards)),
       justDoneCardsHost(makeJustDoneCardsHost(store, *cards)),
       listReportsHost(makeListReportsHost(store, *cards)),
       herdrWitnessHost(makeHerdrWitnessHost(store, *cards)),
@@ -207,6 +208,7 @@ TranscriptDelta& StoreCore::transcriptDelta() { return components->transcriptDel
 const TranscriptDelta& StoreCore::transcriptDelta() const { return components->transcriptDelta; }
 ModelBackfill& StoreCore::modelBackfill() { return components->modelBackfill; }
 const ModelBackfill& StoreCore::modelBackfill() const { return components->modelBackfill; }
+ClinePromptBackfill& StoreCore::clinePromptBackfill() { return components->clinePromptBackfill; }
 SubagentFolding& StoreCore::subagentFolding() { return components->subagentFolding; }
 const SubagentFolding& StoreCore::subagentFolding() const { return components->subagentFolding; }
 ProviderTitles& StoreCore::providerTitles() { return components->providerTitles; }

@@ -40,6 +40,7 @@
 #include "Torvel/Liveness/LivenessHost.h"
 #include "Torvel/Liveness/Visibility.h"
 #include "Torvel/Liveness/VisibilityHost.h"
+#include "Torvel/Persistence/ClinePromptBackfill.h"
 #include "Torvel/Persistence/ModelBackfill.h"
 #include "Torvel/Persistence/ProviderTitles.h"
 #include "Torvel/Persistence/Restore.h"
@@ -139,6 +140,7 @@ struct StoreComponents {
     std::unique_ptr<CardEngagementHost> cardEngagementHost;
     std::unique_ptr<CompletionsHost> completionsHost;
     std::unique_ptr<GitFactsHost> gitFactsHost;
+    std::unique_ptr<ClinePromptBackfillHost> clinePromptBackfillHost;
     std::unique_ptr<JustDoneCardsHost> justDoneCardsHost;
     std::unique_ptr<ListReportsHost> listReportsHost;
     std::unique_ptr<HerdrWitnessHost> herdrWitnessHost;
@@ -232,6 +234,7 @@ struct StoreComponents {
     Discovery discovery{*discoveryComponentHost};
     // Persistence
     ModelBackfill modelBackfill{*cards};
+    ClinePromptBackfill clinePromptBackfill{*clinePromptBackfillHost};
     SubagentFolding subagentFolding{*subagentFoldingHost, *cards};
     ProviderTitles providerTitles;
     Restore restore{*restoreHost};

@@ -62,6 +62,7 @@ class HiddenSessions;
 class HostProbes;
 class ManualDone;
 class ModelBackfill;
+class ClinePromptBackfill;
 class NeedsYouShortcut;
 class PendingAsks;
 class PanelAffinityPasses;
@@ -249,6 +250,7 @@ public:
     // Persistence
     ModelBackfill& modelBackfill();
     const ModelBackfill& modelBackfill() const;
+    ClinePromptBackfill& clinePromptBackfill();
     SubagentFolding& subagentFolding();
     const SubagentFolding& subagentFolding() const;
     ProviderTitles& providerTitles();

@@ -1,5 +1,6 @@
 #include "TorvelCore/Discovery/ClineDiscovery.h"
 
+#include "TorvelCore/Cline/ClineSession.h"
 #include "TorvelCore/Discovery/DiscoveryRules.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/JSON.h"
@@ -8,6 +9,7 @@
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
 #include <algorithm>
+#include <set>
 
 namespace torvel::ClineDiscovery {
 
@@ -28,6 +30,27 @@ std::optional<JSON> readArray(const std::string& path) {
 }
 
 double taskTime(const JSON& task) { return JSONReading::number(task, "ts").value_or(0); }
+
+struct OpenSession {
+    ClineSession session;
+    TimePoint written;
+};
+
+// The open sessions whose files were written since `since` (every one without it), newest first.
+std::vector<OpenSession> openSessions(const std::string& folder, std::optional<TimePoint> since) {
+    std::vector<OpenSession> found;
+    for (const std::string& id : SessionFileSearch::entryNames(folder).value_or(std::vector<std::string>())) {
+        const std::optional<std::string> path = ClineSession::sessionFilePath(folder, id);
+        const std::optional<TimePoint> written = path ? SessionFileSearch::modificationDate(*path) : std::nullopt;
+        if (!written || !SessionFileSearch::mayBelongToProcess(*written, since)) continue;
+        std::optional<ClineSession> session = ClineSession::read(folder, id, false);
+        if (session && !session->ended) found.push_back({std::move(*session), *written});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const OpenSession& a, const OpenSession& b) {
+        return a.session.startedAt.value_or(a.written) > b.session.startedAt.value_or(b.written);
+    });
+    return found;
+}
 
 } // namespace
 
@@ -88,6 +111,69 @@ std::vector<DiscoveredSession> findActiveClineSessions(const DiscoveryHost& host
     session.recentMessages = std::move(messages);
     session.source = "cline";
     return {std::move(session)};
+}
+
+std::vector<DiscoveredSession> findActiveClineCLISessions(const std::vector<std::int32_t>& programPids,
+                                                          const DiscoveryHost& host) {
+    if (programPids.empty()) return {};
+    std::vector<std::optional<TimePoint>> starts;
+    std::optional<TimePoint> earliest;
+    bool everyStartKnown = true;
+    for (const std::int32_t pid : programPids) {
+        starts.push_back(host.startTime(pid));
+        if (!starts.back()) everyStartKnown = false;
+        if (starts.back() && (!earliest || *starts.back() < *earliest)) earliest = starts.back();
+    }
+    const std::string folder = ClineSession::sessionsFolder(host.home.path);
+    const std::vector<OpenSession> sessions = openSessions(folder, everyStartKnown ? earliest : std::nullopt);
+    const std::set<std::int32_t> programs(programPids.begin(), programPids.end());
+
+    std::vector<const ClineSession*> chosen(programPids.size(), nullptr);
+    std::set<std::string> claimed;
+    // A process that runs its sessions itself is named by them.
+    for (std::size_t index = 0; index < programPids.size(); ++index) {
+        for (const OpenSession& open : sessions) {
+            if (open.session.pid != programPids[index] || claimed.contains(open.session.sessionId)) continue;
+            chosen[index] = &open.session;
+            claimed.insert(open.session.sessionId);
+            break;
+        }
+    }
+    // One that handed them to the hub is known only by its folder and its start.
+    for (std::size_t index = 0; index < programPids.size(); ++index) {
+        if (chosen[index]) continue;
+        const std::optional<std::string> cwd = DiscoveryRules::usableWorkingDirectory(host.workingDirectory(programPids[index]));
+        if (!cwd) continue;
+        for (const OpenSession& open : sessions) {
+            const ClineSession& session = open.session;
+            if (claimed.contains(session.sessionId) || session.cwd != *cwd) continue;
+            if (session.pid && programs.contains(*session.pid)) continue;
+            if (!SessionFileSearch::mayBelongToProcess(session.startedAt.value_or(open.written), starts[index])) continue;
+            chosen[index] = &session;
+            claimed.insert(session.sessionId);
+            break;
+        }
+    }
+
+    std::vector<DiscoveredSession> found;
+    for (std::size_t index = 0; index < programPids.size(); ++index) {
+        if (!chosen[index]) continue;
+        const ClineSession conversation =
+            ClineSession::read(folder, chosen[index]->sessionId, true).value_or(*chosen[index]);
+        DiscoveredSession session;
+        session.sessionId = conversation.sessionId;
+        session.cwd = conversation.cwd;
+        session.model = conversation.model;
+        session.pid = programPids[index];
+        const std::optional<std::string> file = ClineSession::sessionFilePath(folder, conversation.sessionId);
+        session.modifiedAt = conversation.messagesUpdatedAt.value_or(
+            file ? SessionFileSearch::modificationDate(*file).value_or(host.clock()) : host.clock());
+        session.recentMessages = conversation.recentMessages;
+        session.source = "cline";
+        session.seedsTurnInProgress = conversation.isRunning();
+        found.push_back(std::move(session));
+    }
+    return found;
 }
 
 } // namespace torvel::ClineDiscovery

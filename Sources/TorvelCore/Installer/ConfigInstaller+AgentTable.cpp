@@ -96,9 +96,12 @@ const Events kiroEvents{
     {"agentSpawn", 5, false}, {"userPromptSubmit", 5, true}, {"preToolUse", 5, false},
     {"postToolUse", 5, true}, {"stop", 5, true},
 };
+// Cline's command-line agent runs no PreCompact script, which its editor extension does, and runs
+// TaskError and SessionShutdown scripts besides the extension's.
 const Events clineEvents{
     {"UserPromptSubmit", 5, true}, {"PreToolUse", 5, false}, {"PostToolUse", 5, true}, {"TaskStart", 5, false},
     {"TaskResume", 5, true},       {"TaskCancel", 5, true},  {"TaskComplete", 5, true}, {"PreCompact", 5, true},
+    {"TaskError", 5, true},        {"SessionShutdown", 5, true},
 };
 const Events zcodeEvents{
     {"SessionStart", 5, false},         {"UserPromptSubmit", 5, true}, {"PreToolUse", 5, false},
@@ -299,7 +302,8 @@ bool cliExists(std::string_view source, const InstallerHost& host) {
         for (const std::string& name : InstallerFiles::listNames(home + "/.config/Code/User/globalStorage")) {
             if (name.ends_with(".claude-dev")) return true;
         }
-        return InstallerFiles::exists(home + "/Documents/Cline");
+        // The command-line agent keeps its settings and sessions in ~/.cline.
+        return InstallerFiles::exists(home + "/Documents/Cline") || InstallerFiles::exists(home + "/.cline");
     }
     if (source == "google-antigravity") {
         return InstallerFiles::exists(home + "/.gemini/config") || InstallerFiles::exists(home + "/.gemini/antigravity-cli");

@@ -12,7 +12,7 @@ struct Spelling {
     std::string_view canonicalName;
 };
 
-constexpr std::array<Spelling, 47> spellings{{
+constexpr std::array<Spelling, 56> spellings{{
     {"beforeSubmitPrompt", "UserPromptSubmit"},
     {"beforeShellExecution", "PreToolUse"},
     {"afterShellExecution", "PostToolUse"},
@@ -60,6 +60,15 @@ constexpr std::array<Spelling, 47> spellings{{
     {"agentStop", "Stop"},
     {"permissionRequest", "PermissionRequest"},
     {"Interrupt", "Stop"},
+    {"agent_start", "UserPromptSubmit"},
+    {"agent_resume", "UserPromptSubmit"},
+    {"prompt_submit", "UserPromptSubmit"},
+    {"tool_call", "PreToolUse"},
+    {"tool_result", "PostToolUse"},
+    {"agent_end", "TaskRoundComplete"},
+    {"agent_abort", "TaskRoundComplete"},
+    {"session_shutdown", "TaskRoundComplete"},
+    {"agent_error", "StopFailure"},
 }};
 
 } // namespace

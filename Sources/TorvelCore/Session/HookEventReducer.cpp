@@ -1,5 +1,6 @@
 #include "TorvelCore/Session/HookEventReducer.h"
 
+#include "TorvelCore/Cline/ClineHookEvents.h"
 #include "TorvelCore/Codex/CodexInjectedContext.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 #include "TorvelCore/Session/HookMetadata.h"
@@ -185,7 +186,7 @@ struct Reduction {
     }
 
     void reduceTaskRoundComplete() {
-        if (SessionSnapshot* session = card()) session->interrupted = event.eventName == "TaskCancel";
+        if (SessionSnapshot* session = card()) session->interrupted = ClineHookEvents::endsRoundInterrupted(event.eventName);
         clearTool();
         recordTurnEndReply(firstStringFromEvent(event, turnEndReplyKeys, true));
         if (sourceIs({"cline"})) card()->taskRoundEnded = true;

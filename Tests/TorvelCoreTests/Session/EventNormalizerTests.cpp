@@ -32,9 +32,13 @@ TEST(EventNormalizer, mapsAgentSpellingsToCanonicalNames) {
         {"TaskStart", "SessionStart"},                {"TaskResume", "UserPromptSubmit"},
         {"TaskComplete", "TaskRoundComplete"},        {"TaskCancel", "TaskRoundComplete"},
         {"agentStop", "Stop"},                        {"permissionRequest", "PermissionRequest"},
-        {"Interrupt", "Stop"},
+        {"Interrupt", "Stop"},                        {"agent_start", "UserPromptSubmit"},
+        {"agent_resume", "UserPromptSubmit"},         {"prompt_submit", "UserPromptSubmit"},
+        {"tool_call", "PreToolUse"},                  {"tool_result", "PostToolUse"},
+        {"agent_end", "TaskRoundComplete"},           {"agent_abort", "TaskRoundComplete"},
+        {"session_shutdown", "TaskRoundComplete"},    {"agent_error", "StopFailure"},
     };
-    static_assert(std::size(cases) == 47);
+    static_assert(std::size(cases) == 56);
     for (const Case& c : cases) {
         EXPECT_EQ(EventNormalizer::normalize(c.agentName), c.canonicalName) << c.agentName;
     }

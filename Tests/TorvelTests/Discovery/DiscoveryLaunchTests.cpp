@@ -8,6 +8,7 @@
 #include "Support/ExecVectors.h"
 #include "Support/ModelAPIStandIn.h"
 #include "Support/NpmLayout.h"
+#include "Support/OffscreenApp.h"
 #include "Support/PrivateTmux.h"
 #include "Support/ProgramRun.h"
 #include "Support/TemporaryFolder.h"
@@ -36,17 +37,7 @@ using testing::AgentLookalike;
 using testing::ProgramRun;
 using testing::waitFor;
 
-// The built app in the home `root`/home, with its settings, runtime folder and socket beside it and
-// nothing of this machine's own environment.
-std::map<std::string, std::string> appEnvironment(const std::string& root) {
-    return {{"HOME", root + "/home"},
-            {"XDG_CONFIG_HOME", root + "/config"},
-            {"XDG_RUNTIME_DIR", root + "/runtime"},
-            {"TORVEL_SOCKET_PATH", root + "/hook.sock"},
-            {"QT_QPA_PLATFORM", "offscreen"},
-            {"TORVEL_LOG_STDERR", "1"},
-            {"PATH", "/usr/bin:/bin"}};
-}
+std::map<std::string, std::string> appEnvironment(const std::string& root) { return testing::offscreenAppEnvironment(root); }
 
 void write(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

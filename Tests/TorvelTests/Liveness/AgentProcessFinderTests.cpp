@@ -31,13 +31,18 @@ TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
     table.add(13, {"/usr/bin/vim", {"vim"}, "/work/a", std::nullopt});
     table.add(20, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
     table.add(21, {"/home/u/.local/bin/cursor-agent", {"cursor-agent"}, "/work/c", std::nullopt});
-    table.add(30, {"/usr/bin/cline", {"cline"}, "/work/d", std::nullopt});
+    table.add(30, {"/usr/lib/node_modules/cline/bin/.cline", {"/usr/lib/node_modules/cline/bin/.cline"}, "/work/d", std::nullopt});
+    // npm's launcher of Cline's program, and the hub that program started in the same folder.
+    table.add(31, {"/usr/bin/node", {"node", "/usr/lib/node_modules/cline/bin/cline"}, "/work/d", std::nullopt});
+    table.add(32, {"/usr/lib/node_modules/cline/bin/.cline",
+                   {"/usr/lib/node_modules/cline/bin/.cline", "--cline-hub-daemon", "--cwd", "/work/d"}, "/work/d", std::nullopt});
     // npm's command runs the package's own copy of the native binary.
     table.add(40, {"/home/u/.npm-global/lib/node_modules/opencode-ai/bin/opencode.exe", {"opencode"}, "/work/e", std::nullopt});
+    table.add(50, {"/home/u/.local/bin/kiro-cli", {"kiro-cli"}, "/work/f", std::nullopt});
     ProcessTable::Binding binding(table.reader());
     const std::map<std::int32_t, std::optional<std::string>> folders = {
-        {10, "/work/a"}, {11, "/work/b"}, {12, std::nullopt}, {13, "/work/a"}, {20, "/work/c"}, {21, "/work/c"}, {30, "/work/d"},
-        {40, "/work/e"}};
+        {10, "/work/a"}, {11, "/work/b"}, {12, std::nullopt}, {13, "/work/a"}, {20, "/work/c"}, {21, "/work/c"},
+        {30, "/work/d"}, {31, "/work/d"}, {32, "/work/d"}, {40, "/work/e"}, {50, "/work/f"}};
     const AgentProcessFinder::WorkingDirectory cwdOf = [&](std::int32_t pid) { return folders.at(pid); };
 
     struct Case {
@@ -55,8 +60,9 @@ TEST(AgentProcessFinder, findsTheOneProcessOfTheAgentInTheCardsFolder) {
         {"two processes of the agent in one folder could be either", "/work/c", "cursor-cli", {}, std::nullopt},
         {"one of the two already another card's", "/work/c", "cursor-cli", {20}, 21},
         {"the only one already another card's", "/work/b", "gemini", {11}, std::nullopt},
-        {"an agent without a signature", "/work/d", "cline", {}, std::nullopt},
+        {"Cline's command-line program, not its launcher nor its hub", "/work/d", "cline", {}, 30},
         {"an agent's native binary as npm installs it", "/work/e", "opencode", {}, 40},
+        {"an agent without a signature", "/work/f", "kiro", {}, std::nullopt},
         {"an unknown source", "/work/a", "nonesuch", {}, std::nullopt},
         {"no source", "/work/a", std::nullopt, {}, std::nullopt},
     };

@@ -320,6 +320,10 @@ struct RecordingModelReaders {
             calls.push_back("pi " + sessionId + " " + session.cwd.value_or("-"));
             return answer;
         };
+        readers.readModelFromClineSession = [this](const std::string& sessionId) {
+            calls.push_back("cline " + sessionId);
+            return answer;
+        };
         return readers;
     }
 };
@@ -403,7 +407,7 @@ TEST_F(AppStateModelBackfill, eachSourceReadsItsOwnAgentsFiles) {
         {"pi", "pi sess-1 /work/my app"},
         {"omp", "pi sess-1 /work/my app"},
         {"kimi", std::nullopt},
-        {"cline", std::nullopt},
+        {"cline", "cline sess-1"},
         {"no-such-agent", std::nullopt},
     };
     for (const Case& c : cases) {

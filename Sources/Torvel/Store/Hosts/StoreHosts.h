@@ -19,6 +19,7 @@ class ClaudeTwinFoldHost;
 class CodexSubagentsHost;
 class CardEngagementHost;
 class CompletionsHost;
+class ClinePromptBackfillHost;
 class GitFactsHost;
 class JustDoneCardsHost;
 class ListReportsHost;
@@ -72,6 +73,7 @@ std::unique_ptr<ClaudeTwinFoldHost> makeClaudeTwinFoldHost(StoreCore& store, Sto
 std::unique_ptr<CodexSubagentsHost> makeCodexSubagentsHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<CardEngagementHost> makeCardEngagementHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<CompletionsHost> makeCompletionsHost(StoreCore& store, StoreCards& cards);
+std::unique_ptr<ClinePromptBackfillHost> makeClinePromptBackfillHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<GitFactsHost> makeGitFactsHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<JustDoneCardsHost> makeJustDoneCardsHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<ListReportsHost> makeListReportsHost(StoreCore& store, StoreCards& cards);

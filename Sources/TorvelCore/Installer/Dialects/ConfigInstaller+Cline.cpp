@@ -18,7 +18,7 @@ bool isOurScript(const std::string& path) {
 std::string clineHookScript() {
     return "#!/bin/bash\n"
            "INPUT=$(cat)\n"
-           "printf '%s' \"$INPUT\" | ~/.torvel/torvel-bridge --source cline \"$@\" >/dev/null 2>&1 &\n"
+           "printf '%s' \"$INPUT\" | TORVEL_HOOK_PARENT_PID=$PPID ~/.torvel/torvel-bridge --source cline \"$@\" >/dev/null 2>&1 &\n"
            "printf '{\"cancel\":false}'";
 }
 

@@ -13,7 +13,8 @@ namespace torvel::ConfigInstaller {
 
 inline constexpr std::string_view clineHookMarker = "torvel-bridge --source cline";
 
-// Reports the event to the bridge in the background and lets Cline go on at once.
+// Reports the event to the bridge in the background, naming the process that ran the script (the
+// bridge's own parent is gone once the script has returned), and lets Cline go on at once.
 std::string clineHookScript();
 
 // True when every script is in place. A foreign script of an event's name is never overwritten,

@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 
+#include "TorvelCore/Cline/ClineHookEvents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"
 
@@ -85,7 +86,7 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
         }
     } else if (name == "TaskRoundComplete") {
         if (to.source == "cline") {
-            const bool interrupted = event.eventName == "TaskCancel" || wasInterrupted(event);
+            const bool interrupted = ClineHookEvents::endsRoundInterrupted(event.eventName) || wasInterrupted(event);
             endTurn(to, interrupted, at, FlareEvidence::reported, true);
         } else {
             moveToWorkingUnlessAsking();

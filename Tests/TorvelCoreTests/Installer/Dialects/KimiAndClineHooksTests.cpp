@@ -2,8 +2,11 @@
 #include "TorvelCore/Installer/Dialects/ConfigInstaller+Cline.h"
 #include "TorvelCore/Installer/ConfigInstaller+ExternalHooks.h"
 #include "TorvelCore/Installer/Dialects/ConfigInstaller+Kimi.h"
+#include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
+
+#include "Support/WaitFor.h"
 
 #include <sys/stat.h>
 
@@ -102,6 +105,64 @@ TEST(ConfigInstaller, clineScriptAnswersAtOnceWhateverTheBridgeDoes) {
     const std::size_t count = std::fread(buffer, 1, sizeof buffer - 1, pipe);
     ::pclose(pipe);
     EXPECT_EQ(std::string(buffer, count), "{\"cancel\":false}");
+}
+
+TEST(ConfigInstaller, clineIsPresentWithItsEditorExtensionOrItsCommandLineAgent) {
+    const std::pair<const char*, bool> cases[] = {
+        {nullptr, false},
+        {".config/Code/User/globalStorage/saoudrizwan.claude-dev", true},
+        {"Documents/Cline", true},
+        {".cline/data/sessions", true},
+    };
+    for (const auto& [folder, present] : cases) {
+        InstallerFixtureHome home;
+        if (folder) home.makeFolder(folder);
+        EXPECT_EQ(ConfigInstaller::cliExists("cline", home.host), present) << (folder ? folder : "nothing");
+    }
+}
+
+// The command-line agent's two events of its own beside the editor extension's eight; the
+// scripts an earlier release wrote are brought up to date.
+TEST(ConfigInstaller, clineGetsAScriptForEachOfItsCommandLineAgentsEventsToo) {
+    InstallerFixtureHome home;
+    const CLIConfig cline = builtIn(home, "cline");
+    const std::string earlier = "#!/bin/bash\nINPUT=$(cat)\n"
+                                "printf '%s' \"$INPUT\" | ~/.torvel/torvel-bridge --source cline \"$@\" >/dev/null 2>&1 &\n"
+                                "printf '{\"cancel\":false}'";
+    const std::vector<std::string> extensionEvents = {"UserPromptSubmit", "PreToolUse", "PostToolUse", "TaskStart",
+                                                      "TaskResume",       "TaskCancel", "TaskComplete", "PreCompact"};
+    for (const std::string& event : extensionEvents) home.write("Documents/Cline/Hooks/" + event, earlier);
+    EXPECT_FALSE(ConfigInstaller::isClineHooksInstalled(cline, home.host));
+    EXPECT_TRUE(ConfigInstaller::installClineHooks(cline, home.host));
+    std::vector<std::string> events = extensionEvents;
+    events.insert(events.end(), {"TaskError", "SessionShutdown"});
+    for (const std::string& event : events) {
+        EXPECT_EQ(home.read("Documents/Cline/Hooks/" + event), ConfigInstaller::clineHookScript()) << event;
+    }
+    EXPECT_TRUE(ConfigInstaller::isClineHooksInstalled(cline, home.host));
+}
+
+// The script returns before the bridge is done, so the bridge's parent may be gone when it looks:
+// the script names its own parent, the process that ran the hook.
+TEST(ConfigInstaller, clineScriptHandsTheBridgeTheEventAndTheProcessThatRanIt) {
+    InstallerFixtureHome home;
+    const std::string script = home.write("hook.sh", ConfigInstaller::clineHookScript());
+    home.write(".torvel/torvel-bridge", "#!/bin/sh\n{ echo \"$TORVEL_HOOK_PARENT_PID\"; echo \"$*\"; cat; } > \"$HOME/ran.tmp\"\n"
+                                        "mv \"$HOME/ran.tmp\" \"$HOME/ran\"\n");
+    ::chmod(home.path(".torvel/torvel-bridge").c_str(), 0755);
+    CommandRequest request;
+    request.executable = "/bin/bash";
+    // The outer shell stands for Cline: it names itself, then runs the script as Cline does (not
+    // replaced by it, as a shell's last command would be).
+    request.arguments = {"-c", "echo $$ > \"$HOME/cline.pid\"; bash " + script + "; true"};
+    request.environment = std::map<std::string, std::string>{{"HOME", home.path("")}, {"PATH", "/usr/bin:/bin"}};
+    request.standardInput = R"({"hookName":"agent_start"})";
+    request.timeLimit = 30;
+    const CommandResult result = CommandRunner().run(request);
+    EXPECT_EQ(result.standardOutput, "{\"cancel\":false}");
+    ASSERT_TRUE(testing::waitFor([&] { return home.read("ran").has_value(); }, 30));
+    EXPECT_EQ(home.read("ran"), Text::trimmed(home.read("cline.pid").value_or("")) + "\n--source cline\n" +
+                                    R"({"hookName":"agent_start"})");
 }
 
 } // namespace torvel
