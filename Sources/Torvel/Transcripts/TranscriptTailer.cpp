@@ -66,6 +66,7 @@ void TranscriptTailer::attachTranscriptTailerIfNeeded(const std::string& session
     StoreOperation operation(cards);
     const SessionSnapshot* entry = cards.card(sessionId);
     if (!entry || !entry->transcriptPath || entry->transcriptPath->empty()) return;
+    if (SessionSnapshot::ownLogFormSources().contains(entry->source)) return;
     const std::string path = *entry->transcriptPath;
     if (const auto attached = attachedTranscriptPaths.find(sessionId);
         attached != attachedTranscriptPaths.end() && attached->second == path) {

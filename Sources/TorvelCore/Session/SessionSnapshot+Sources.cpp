@@ -330,6 +330,12 @@ const std::set<std::string>& SessionSnapshot::oneTimeApprovalSources() {
     return *sources;
 }
 
+const std::set<std::string>& SessionSnapshot::ownLogFormSources() {
+    // Kimi's wire log.
+    static const auto* sources = new std::set<std::string>{"kimi"};
+    return *sources;
+}
+
 std::set<std::string> SessionSnapshot::loadCustomSources() { return currentCustomAgents()->sources; }
 
 std::optional<std::string> SessionSnapshot::normalizedSupportedSource(std::optional<std::string_view> raw) {

@@ -341,6 +341,9 @@ public:
     // Sources whose answer to a permission request allows or denies once and keeps no rule, so
     // their asks offer no "Always".
     static const std::set<std::string>& oneTimeApprovalSources();
+    // Sources whose hooks name a log of a form of their own, whose user messages would read as a
+    // transcript's while its replies would not: the transcript reader does not follow it.
+    static const std::set<std::string>& ownLogFormSources();
     static constexpr std::string_view customCLIConfigsKey = "custom_cli_configs_v1";
     // The source ids of the custom agents document as the provider hands it out now.
     static std::set<std::string> loadCustomSources();

@@ -162,6 +162,10 @@ TEST_F(AgentTurnsRealPeer, aKimiTurnEndsOnItsCardWithItsPromptReplyAndModel) {
     expectTurnEnded(card);
     EXPECT_EQ(card.lastUserPrompt, "say hi");
     EXPECT_EQ(card.lastAssistantMessage, reply);
+    // The card shows its conversation, the reply last.
+    ASSERT_FALSE(card.recentMessages.empty());
+    EXPECT_FALSE(card.recentMessages.back().isUser);
+    EXPECT_EQ(card.recentMessages.back().text, reply);
     EXPECT_EQ(card.model, model);
     EXPECT_EQ(card.cwd, work);
     EXPECT_EQ(card.cliPid, kimi.process) << "the wrapper execs the node that runs Kimi";

@@ -124,6 +124,24 @@ TEST_F(AppStateTranscriptsTest, attachFollowsOnlyReadablePathsAndDropsAnUnreadab
     EXPECT_EQ(store.transcriptTailer().tailer().activeSessionCount(), 0);
 }
 
+// Kimi's hooks name its wire log, whose user messages have a transcript's shape while its replies
+// do not: followed, it would put the prompt back over the reply the card's hooks gave it.
+TEST_F(AppStateTranscriptsTest, aKimiCardsWireLogIsNotFollowedAsATranscript) {
+    const std::string wire = folder.write(
+        "wire.jsonl",
+        R"({"type":"context.append_message","agentId":"main","message":{"role":"user","content":[{"type":"text","text":"say hi"}]}})" "\n"
+        R"({"type":"context.append_loop_event","agentId":"main","event":{"type":"content.part","part":{"type":"text","text":"Hello."}}})" "\n");
+    SessionSnapshot& kimi = card("k1", "kimi");
+    kimi.transcriptPath = wire;
+    kimi.lastAssistantMessage = "Hello.";
+    kimi.addRecentMessage(ChatMessage(true, "say hi"), SessionSnapshot::recentMessageWindow);
+    kimi.addRecentMessage(ChatMessage(false, "Hello."), SessionSnapshot::recentMessageWindow);
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("k1");
+    EXPECT_FALSE(store.transcriptTailer().attachedTranscriptPaths.contains("k1"));
+    ASSERT_EQ(read("k1").recentMessages.size(), 2u);
+    EXPECT_EQ(read("k1").recentMessages.back().text, "Hello.");
+}
+
 TEST_F(AppStateTranscriptsTest, promptsAndRepliesReachTheCardOnce) {
     card("s1", "claude");
     apply("s1", {R"({"type":"user","message":{"content":"Fix it"}})", doneReply});
