@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -109,7 +110,7 @@ private:
         while (true) {
             const std::size_t lineEnd = bytes.find("\r\n", at);
             if (lineEnd == std::string::npos) return std::nullopt;
-            const std::size_t size = std::stoul(bytes.substr(at, lineEnd - at), nullptr, 16);
+            const std::size_t size = std::strtoul(bytes.substr(at, lineEnd - at).c_str(), nullptr, 16);
             if (size == 0) return body;
             if (bytes.size() < lineEnd + 2 + size + 2) return std::nullopt;
             body.append(bytes, lineEnd + 2, size);
@@ -120,7 +121,7 @@ private:
     static std::size_t contentLength(const std::string& headers) {
         for (const char* name : {"\r\nContent-Length:", "\r\ncontent-length:"}) {
             const std::size_t at = headers.find(name);
-            if (at != std::string::npos) return std::stoul(headers.substr(at + std::string(name).size()));
+            if (at != std::string::npos) return std::strtoul(headers.substr(at + std::string(name).size()).c_str(), nullptr, 10);
         }
         return 0;
     }

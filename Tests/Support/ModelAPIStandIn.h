@@ -62,8 +62,8 @@ private:
             std::lock_guard lock(mutex);
             bodies.push_back(body);
         }
-        const std::string model = body.value("model", std::string("model"));
-        const bool stream = body.value("stream", false);
+        const std::string model = text(body, "model", "model");
+        const bool stream = body.contains("stream") && body["stream"] == true;
         const bool call = toolCall && offersTool(body, *wire) && !carriesToolResult(body, *wire);
         if (call) ++callsServed; else ++served;
         switch (*wire) {
@@ -74,13 +74,21 @@ private:
         return Server::notFound();
     }
 
+    // A member's text, or `otherwise` where it is missing or not text: an agent's odd request must
+    // get an answer, never end the test's process.
+    static std::string text(const JSON& object, const char* key, const std::string& otherwise = "") {
+        const auto found = object.find(key);
+        return found != object.end() && found->is_string() ? found->get<std::string>() : otherwise;
+    }
+
     bool offersTool(const JSON& body, Wire wire) const {
-        const JSON tools = body.value("tools", JSON::array());
-        for (const JSON& tool : tools) {
+        const auto tools = body.find("tools");
+        if (tools == body.end() || !tools->is_array()) return false;
+        for (const JSON& tool : *tools) {
             if (!tool.is_object()) continue;
-            std::string name = tool.value("name", std::string());
+            std::string name = text(tool, "name");
             if (wire == Wire::chat && tool.contains("function") && tool["function"].is_object()) {
-                name = tool["function"].value("name", std::string());
+                name = text(tool["function"], "name");
             }
             if (name == toolCall->name) return true;
         }
@@ -88,15 +96,15 @@ private:
     }
 
     static bool carriesToolResult(const JSON& body, Wire wire) {
-        const JSON items = body.value(wire == Wire::responses ? "input" : "messages", JSON::array());
-        if (!items.is_array()) return false;
-        for (const JSON& item : items) {
+        const auto items = body.find(wire == Wire::responses ? "input" : "messages");
+        if (items == body.end() || !items->is_array()) return false;
+        for (const JSON& item : *items) {
             if (!item.is_object()) continue;
-            if (wire == Wire::responses && item.value("type", std::string()) == "function_call_output") return true;
-            if (wire == Wire::chat && item.value("role", std::string()) == "tool") return true;
+            if (wire == Wire::responses && text(item, "type") == "function_call_output") return true;
+            if (wire == Wire::chat && text(item, "role") == "tool") return true;
             if (wire == Wire::anthropic && item.contains("content") && item["content"].is_array()) {
                 for (const JSON& block : item["content"]) {
-                    if (block.is_object() && block.value("type", std::string()) == "tool_result") return true;
+                    if (block.is_object() && text(block, "type") == "tool_result") return true;
                 }
             }
         }
