@@ -4,7 +4,7 @@
 #include "Torvel/Codex/CodexCLIQuestionsHost.h"
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Platform/QtMainExecutor.h"
-#include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Store/Hosts/Codex/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Store/StoreServices.h"
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "TorvelCore/Support/PathString.h"

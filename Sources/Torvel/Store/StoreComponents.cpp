@@ -9,7 +9,7 @@
 #include "Torvel/Installer/CursorYoloMode.h"
 #include "Torvel/Organization/PanelProjectRuntime.h"
 #include "Torvel/Persistence/SessionPersistence.h"
-#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
+#include "Torvel/Store/Hosts/Claude/ClaudeAppStoreHost.h"
 #include "Torvel/Store/Hosts/SettleSoundsStoreHost.h"
 #include "Torvel/Store/Hosts/StoreHosts.h"
 #include "Torvel/Store/Hosts/UsageStoreHost.h"

@@ -1,5 +1,5 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
-#include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Store/Hosts/Codex/CodexCLIQuestionsStoreHost.h"
 #include "Torvel/Store/Asks/PendingAsks.h"
 #include "Torvel/Store/Asks/SurfaceRules.h"
 #include "Torvel/Store/StoreServices.h"

@@ -1,4 +1,4 @@
-#include "Torvel/Store/Hosts/CodexCLIQuestionsStoreHost.h"
+#include "Torvel/Store/Hosts/Codex/CodexCLIQuestionsStoreHost.h"
 
 #include "Torvel/CodexAppServer/CodexAppServerWatch.h"
 #include "Torvel/Jump/JumpPresenter.h"

@@ -1,4 +1,4 @@
-#include "Torvel/Store/Hosts/ClaudeAppStoreHost.h"
+#include "Torvel/Store/Hosts/Claude/ClaudeAppStoreHost.h"
 
 #include "Torvel/ClaudeApp/ClaudeApp.h"
 #include "Torvel/ClaudeApp/ClaudeStoreReads.h"
