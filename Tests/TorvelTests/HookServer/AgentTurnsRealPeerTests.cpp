@@ -60,13 +60,13 @@ protected:
     void SetUp() override {
         StoreWithBridge::SetUp();
         // The card of every event as it stood when its sound played, that is once the event had landed.
-        // The process each card follows at its turn's end (its parent and executable), while it runs.
+        // The process each card follows at its turn's end, with its parent and executable, while it runs.
         store.services().soundPlayer.handleEvent = [this](const std::string& name) {
             if (name != "Stop") return;
             const ProcessReader processes;
             for (const auto& [id, card] : store.sessionMap()) {
                 if (!card.cliPid) continue;
-                processAtStop[id] = {processes.parentPID(*card.cliPid).value_or(0),
+                processAtStop[id] = {*card.cliPid, processes.parentPID(*card.cliPid).value_or(0),
                                      processes.executablePath(*card.cliPid).value_or("")};
             }
         };
@@ -136,7 +136,12 @@ protected:
                (card->second.status == AgentActivity::finishedFlare || card->second.status == AgentActivity::idle);
     }
 
-    std::map<std::string, std::pair<std::int32_t, std::string>> processAtStop;
+    struct FollowedProcess {
+        std::int32_t pid = 0;
+        std::int32_t parent = 0;
+        std::string executable;
+    };
+    std::map<std::string, FollowedProcess> processAtStop;
 };
 
 TEST_F(AgentTurnsRealPeer, aKimiTurnEndsOnItsCardWithItsPromptReplyAndModel) {
@@ -253,11 +258,13 @@ TEST_F(AgentTurnsRealPeer, aDroidExecCardShowsTheModelDroidUsed) {
     EXPECT_EQ(card.lastUserPrompt, "say hi");
     EXPECT_EQ(card.lastAssistantMessage, reply);
     EXPECT_EQ(card.cwd, work);
-    // At the turn's end the card followed the droid program that ran the session, the child of
-    // npm's launcher.
+    // At the turn's end the card followed the droid program that ran the session: the program npm
+    // linked, where its install put droid's own binary there, else the child of npm's node launcher.
     ASSERT_TRUE(processAtStop.contains(sessionId));
-    EXPECT_EQ(processAtStop[sessionId].first, droid.process);
-    EXPECT_EQ(std::filesystem::path(processAtStop[sessionId].second).filename(), "droid");
+    const FollowedProcess& followed = processAtStop[sessionId];
+    EXPECT_TRUE(followed.pid == droid.process || followed.parent == droid.process)
+        << followed.pid << " (parent " << followed.parent << ") for droid " << droid.process;
+    EXPECT_EQ(std::filesystem::path(followed.executable).filename(), "droid");
 }
 
 TEST_F(AgentTurnsRealPeer, aCodeBuddyRunIsOneCardThatEndsItsTurnWithItsReplyAndModel) {
