@@ -4,13 +4,16 @@
 // agents' hooks use. A permission OpenCode asks for waits in Skerrow beside OpenCode's own prompt:
 // the answer given in Skerrow is handed to OpenCode, one given in OpenCode takes the ask back, and
 // where Skerrow leaves the decision to OpenCode its prompt stays. Nothing here may ever break
-// OpenCode: every failure is swallowed.
+// OpenCode: every failure is swallowed. The copy Skerrow installs on a host it reaches over SSH is
+// this file with SOCKET_PATH and HOST_FIELDS filled in for that host.
 import fs from "node:fs";
 import net from "node:net";
 
 const SOCKET_PATH =
   process.env.TORVEL_SOCKET_PATH ?? `/tmp/torvel-${typeof process.getuid === "function" ? process.getuid() : 0}.sock`;
 const SKIP = process.env.TORVEL_SKIP !== undefined;
+// Which remote host the sessions are on; empty on this machine.
+const HOST_FIELDS = {};
 
 const SOURCE = "opencode";
 const SESSION_PREFIX = "opencode-";
@@ -175,6 +178,7 @@ export const TorvelPlugin = async ({ directory, client } = {}) => {
     cwd,
     _source: SOURCE,
     _ppid: process.pid,
+    ...HOST_FIELDS,
     ...fields,
   });
 

@@ -216,12 +216,10 @@ std::string remoteOpencodePluginForInstall(std::string_view source, const Remote
                                            const std::optional<std::string>& remoteSocketPath) {
     std::string plugin(source);
     const std::string socketPath = remoteSocketPath.value_or(std::string(fallbackSocketPath));
-    replaceAll(plugin, "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";",
-               "const SOCKET_PATH = " + jsonStringLiteral(socketPath) + ";");
-    replaceAll(plugin, "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";",
-               "const REMOTE_HOST_ID = " + jsonStringLiteral(host.id) + ";");
-    replaceAll(plugin, "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";",
-               "const REMOTE_HOST_NAME = " + jsonStringLiteral(host.name) + ";");
+    replaceAll(plugin, opencodePluginSocketLines, "const SOCKET_PATH = " + jsonStringLiteral(socketPath) + ";\n");
+    replaceAll(plugin, opencodePluginHostLine,
+               "const HOST_FIELDS = { _remote_host_id: " + jsonStringLiteral(host.id) +
+                   ", _remote_host_name: " + jsonStringLiteral(host.name) + " };\n");
     return plugin;
 }
 
@@ -316,7 +314,8 @@ std::string localizedSummary(std::string_view summary, const std::function<std::
 
 std::optional<std::string> remoteHookSource() { return bundledText(":/remote/torvel-remote-hook.py"); }
 
-std::optional<std::string> remoteOpencodePluginSource() { return bundledText(":/remote/torvel-opencode-remote.js"); }
+// The remote host gets this machine's plugin, fixed to that host.
+std::optional<std::string> remoteOpencodePluginSource() { return bundledText(":/plugins/torvel-opencode.js"); }
 
 std::optional<std::string> remoteConfigureBody() { return bundledText(":/remote/torvel-remote-configure.py"); }
 

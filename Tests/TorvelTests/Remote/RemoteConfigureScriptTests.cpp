@@ -484,9 +484,9 @@ TEST_F(RemoteConfigureScript, customAgentsFollowTheirRows) {
     EXPECT_NE(command.find("TORVEL_SOURCE='c;rm' python3"), std::string::npos) << command;
 }
 
-// The installer reads the three scripts from the app's resources.
+// The installer reads the two scripts from the app's resources.
 TEST(RemoteScriptResources, areServedUnderTheRemotePrefix) {
-    for (const char* name : {"torvel-remote-configure.py", "torvel-remote-hook.py", "torvel-opencode-remote.js"}) {
+    for (const char* name : {"torvel-remote-configure.py", "torvel-remote-hook.py"}) {
         SCOPED_TRACE(name);
         QFile file(QStringLiteral(":/remote/") + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

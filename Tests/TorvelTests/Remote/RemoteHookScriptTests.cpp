@@ -1,6 +1,7 @@
-// The remote hook script and the remote OpenCode plugin, talking to a local Unix listener that
+// The remote hook script and the remote host's copy of the OpenCode plugin, talking to a local Unix listener that
 // stands in for the app's forwarded socket.
 
+#include "Torvel/Remote/RemoteInstaller.h"
 #include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Support/JSON.h"
 
@@ -85,6 +86,15 @@ protected:
         request.standardInput = input;
         request.timeLimit = 20;
         return CommandRunner().run(request);
+    }
+
+    // The OpenCode plugin as the installer puts it on the host.
+    std::string remotePlugin() const {
+        RemoteHost host;
+        host.id = "host-1";
+        host.name = "Build box";
+        return RemoteInstaller::remoteOpencodePluginForInstall(
+            readFile(fs::path(TORVEL_RESOURCES_DIR) / "plugins" / "torvel-opencode.js"), host, socketPath);
     }
 
     torvel::testing::TemporaryFolder temporary{"torvel-remote-hook"};
@@ -216,25 +226,15 @@ TEST_F(RemoteHookScript, neverFailsLoudly) {
     EXPECT_EQ(result.standardError, "");
 }
 
-// The installer rewrites these three lines to fix the plugin's socket and host.
-TEST(RemoteOpencodePlugin, carriesTheLinesTheInstallerReplaces) {
-    const std::string plugin = resource("torvel-opencode-remote.js");
-    for (const char* line : {"const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";\n",
-                             "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";\n",
-                             "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";\n"}) {
-        EXPECT_NE(plugin.find(line), std::string::npos) << line;
-    }
-}
-
 TEST_F(RemoteHookScript, opencodePluginReportsEventsAndTakesTheAppsPermissionAnswer) {
     if (::access("/usr/bin/node", X_OK) != 0) GTEST_SKIP() << "node is not installed";
     testing::UnixListener listener(socketPath,
                       R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})");
     ASSERT_TRUE(listener.isListening());
-    std::ofstream(root / "plugin.mjs", std::ios::binary) << resource("torvel-opencode-remote.js");
+    std::ofstream(root / "plugin.mjs", std::ios::binary) << remotePlugin();
     std::ofstream(root / "drive.mjs", std::ios::binary) << R"(
-import { TorvelRemotePlugin } from "./plugin.mjs";
-const hooks = await TorvelRemotePlugin({ directory: "/project" });
+import { TorvelPlugin } from "./plugin.mjs";
+const hooks = await TorvelPlugin({ directory: "/project" });
 await hooks.event({ event: { type: "session.created", properties: { info: { id: "child", parentID: "ses_1" } } } });
 await hooks["tool.execute.before"]({ tool: "read", sessionID: "ses_1", callID: "c1" }, { args: { filePath: "/a" } });
 await hooks.event({ event: { type: "session.idle", properties: { sessionID: "child" } } });
@@ -247,10 +247,7 @@ console.log(output.status);
     CommandRequest request;
     request.executable = "/usr/bin/node";
     request.arguments = {(root / "drive.mjs").string()};
-    request.environment = std::map<std::string, std::string>{{"HOME", root.string()},
-                                                             {"TORVEL_SOCKET_PATH", socketPath},
-                                                             {"TORVEL_REMOTE_HOST_ID", "host-1"},
-                                                             {"TORVEL_REMOTE_HOST_NAME", "Build box"}};
+    request.environment = std::map<std::string, std::string>{{"HOME", root.string()}};
     request.timeLimit = 20;
     const CommandResult result = CommandRunner().run(request);
     EXPECT_EQ(result.standardOutput, "allow\n") << result.standardError;
@@ -283,13 +280,13 @@ TEST_F(RemoteHookScript, opencodePluginHandsTheAppsAnswerToOpenCodeOfToday) {
     testing::UnixListener listener(socketPath,
                                    R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny"}}})");
     ASSERT_TRUE(listener.isListening());
-    std::ofstream(root / "plugin.mjs", std::ios::binary) << resource("torvel-opencode-remote.js");
+    std::ofstream(root / "plugin.mjs", std::ios::binary) << remotePlugin();
     std::ofstream(root / "drive.mjs", std::ios::binary) << R"(
-import { TorvelRemotePlugin } from "./plugin.mjs";
+import { TorvelPlugin } from "./plugin.mjs";
 const calls = [];
 process.on("exit", () => console.log(JSON.stringify(calls)));
 const client = { postSessionIdPermissionsPermissionId: async (options) => { calls.push(options); return { data: true }; } };
-const hooks = await TorvelRemotePlugin({ directory: "/project", client });
+const hooks = await TorvelPlugin({ directory: "/project", client });
 await hooks.event({ event: { type: "session.created", properties: { info: { id: "child", parentID: "ses_1" } } } });
 await hooks.event({ event: { type: "permission.asked", properties: { id: "per_1", sessionID: "child", permission: "bash",
   patterns: ["ls"], metadata: { command: "ls" }, always: ["ls *"], tool: { messageID: "msg_1", callID: "call_1" } } } });
@@ -297,8 +294,7 @@ await hooks.event({ event: { type: "permission.asked", properties: { id: "per_1"
     CommandRequest request;
     request.executable = "/usr/bin/node";
     request.arguments = {(root / "drive.mjs").string()};
-    request.environment = std::map<std::string, std::string>{
-        {"HOME", root.string()}, {"TORVEL_SOCKET_PATH", socketPath}, {"TORVEL_REMOTE_HOST_ID", "host-1"}};
+    request.environment = std::map<std::string, std::string>{{"HOME", root.string()}};
     request.timeLimit = 20;
     const CommandResult result = CommandRunner().run(request);
     EXPECT_EQ(JSONReading::parse(result.standardOutput).value_or(JSON()),
