@@ -27,10 +27,13 @@ run: build
 	@exec $(BUILD_DIR)/Sources/Torvel/Torvel
 
 # The agents' own programs for the real-agent tests, from npm into a cache folder outside the tree
-# that a second run reuses; where they cannot be had, one line says why and those tests skip.
+# that a second run reuses; where they cannot be had, one line says why and those tests skip. The
+# download runs while the build compiles.
 TEST_AGENTS_DIR ?= $(or $(TORVEL_TEST_AGENTS_DIR),$(HOME)/.cache/torvel-test-agents)
-test: build
-	@scripts/install-test-agents --if-reachable "$(TEST_AGENTS_DIR)"
+test: configure
+	@scripts/install-test-agents --if-reachable "$(TEST_AGENTS_DIR)" & agents=$$!; \
+	  cmake --build $(BUILD_DIR) -j $(JOBS); built=$$?; \
+	  wait $$agents || exit; exit $$built
 	@cd $(BUILD_DIR) && TORVEL_TEST_AGENTS_DIR="$(TEST_AGENTS_DIR)" ctest --output-on-failure -j $(JOBS)
 
 bench: build
