@@ -212,14 +212,34 @@ std::string configureCommand(std::string_view script) {
     return "\"${SHELL:-/bin/bash}\" -lc \"echo '" + base64(script) + "' | base64 -d | python3\"";
 }
 
+std::optional<std::string> remoteOpencodePlugin(std::string_view localPlugin) {
+    static constexpr std::string_view localSocketLines =
+        "const SOCKET_PATH =\n"
+        "  process.env.TORVEL_SOCKET_PATH ?? `/tmp/torvel-${typeof process.getuid === \"function\" ? process.getuid() : 0}.sock`;\n";
+    static constexpr std::string_view localHostLine = "const HOST_FIELDS = {};\n";
+    const std::size_t socket = localPlugin.find(localSocketLines);
+    const std::size_t hostLine = localPlugin.find(localHostLine);
+    if (socket == std::string_view::npos || hostLine == std::string_view::npos || hostLine < socket) return std::nullopt;
+    std::string plugin(localPlugin.substr(0, socket));
+    plugin += "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";\n";
+    plugin += localPlugin.substr(socket + localSocketLines.size(), hostLine - socket - localSocketLines.size());
+    plugin += "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";\n"
+              "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";\n"
+              "const HOST_FIELDS = { _remote_host_id: REMOTE_HOST_ID, _remote_host_name: REMOTE_HOST_NAME };\n";
+    plugin += localPlugin.substr(hostLine + localHostLine.size());
+    return plugin;
+}
+
 std::string remoteOpencodePluginForInstall(std::string_view source, const RemoteHost& host,
                                            const std::optional<std::string>& remoteSocketPath) {
     std::string plugin(source);
     const std::string socketPath = remoteSocketPath.value_or(std::string(fallbackSocketPath));
-    replaceAll(plugin, opencodePluginSocketLines, "const SOCKET_PATH = " + jsonStringLiteral(socketPath) + ";\n");
-    replaceAll(plugin, opencodePluginHostLine,
-               "const HOST_FIELDS = { _remote_host_id: " + jsonStringLiteral(host.id) +
-                   ", _remote_host_name: " + jsonStringLiteral(host.name) + " };\n");
+    replaceAll(plugin, "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";",
+               "const SOCKET_PATH = " + jsonStringLiteral(socketPath) + ";");
+    replaceAll(plugin, "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";",
+               "const REMOTE_HOST_ID = " + jsonStringLiteral(host.id) + ";");
+    replaceAll(plugin, "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";",
+               "const REMOTE_HOST_NAME = " + jsonStringLiteral(host.name) + ";");
     return plugin;
 }
 
@@ -314,8 +334,10 @@ std::string localizedSummary(std::string_view summary, const std::function<std::
 
 std::optional<std::string> remoteHookSource() { return bundledText(":/remote/torvel-remote-hook.py"); }
 
-// The remote host gets this machine's plugin, fixed to that host.
-std::optional<std::string> remoteOpencodePluginSource() { return bundledText(":/plugins/torvel-opencode.js"); }
+std::optional<std::string> remoteOpencodePluginSource() {
+    const std::optional<std::string> local = bundledText(":/plugins/torvel-opencode.js");
+    return local ? remoteOpencodePlugin(*local) : std::nullopt;
+}
 
 std::optional<std::string> remoteConfigureBody() { return bundledText(":/remote/torvel-remote-configure.py"); }
 

@@ -77,13 +77,10 @@ std::string uploadCommand(std::string_view program);
 // Decodes the script in the user's login shell and pipes it into python3.
 std::string configureCommand(std::string_view script);
 
-// The lines of OpenCode's plugin that its remote copy has in a form of its own.
-inline constexpr std::string_view opencodePluginSocketLines =
-    "const SOCKET_PATH =\n"
-    "  process.env.TORVEL_SOCKET_PATH ?? `/tmp/torvel-${typeof process.getuid === \"function\" ? process.getuid() : 0}.sock`;\n";
-inline constexpr std::string_view opencodePluginHostLine = "const HOST_FIELDS = {};\n";
-
-// OpenCode's plugin with its socket path and host identity fixed.
+// The remote OpenCode plugin made from this machine's plugin: its socket line and host line give way
+// to the three default lines below that the install fixes. Nothing where either line is missing.
+std::optional<std::string> remoteOpencodePlugin(std::string_view localPlugin);
+// The plugin with its socket path and host identity fixed.
 std::string remoteOpencodePluginForInstall(std::string_view source, const RemoteHost& host,
                                            const std::optional<std::string>& remoteSocketPath);
 // The header (imports, host_id, host_name, socket_path, custom_clis), then the body.

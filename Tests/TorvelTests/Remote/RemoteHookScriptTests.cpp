@@ -43,6 +43,12 @@ std::string readFile(const fs::path& path) {
 
 std::string resource(const std::string& name) { return readFile(fs::path(TORVEL_RESOURCES_DIR) / "remote" / name); }
 
+// The OpenCode plugin a remote host gets, before the install fixes its host.
+std::string remotePlugin() {
+    return RemoteInstaller::remoteOpencodePlugin(readFile(fs::path(TORVEL_RESOURCES_DIR) / "plugins" / "torvel-opencode.js"))
+        .value_or("");
+}
+
 const std::string& pythonExecutable() {
     static const std::string path = [] {
         if (::access("/usr/bin/python3", X_OK) == 0) return std::string("/usr/bin/python3");
@@ -86,15 +92,6 @@ protected:
         request.standardInput = input;
         request.timeLimit = 20;
         return CommandRunner().run(request);
-    }
-
-    // The OpenCode plugin as the installer puts it on the host.
-    std::string remotePlugin() const {
-        RemoteHost host;
-        host.id = "host-1";
-        host.name = "Build box";
-        return RemoteInstaller::remoteOpencodePluginForInstall(
-            readFile(fs::path(TORVEL_RESOURCES_DIR) / "plugins" / "torvel-opencode.js"), host, socketPath);
     }
 
     torvel::testing::TemporaryFolder temporary{"torvel-remote-hook"};
@@ -226,6 +223,16 @@ TEST_F(RemoteHookScript, neverFailsLoudly) {
     EXPECT_EQ(result.standardError, "");
 }
 
+// The installer rewrites these three lines to fix the plugin's socket and host.
+TEST(RemoteOpencodePlugin, carriesTheLinesTheInstallerReplaces) {
+    const std::string plugin = remotePlugin();
+    for (const char* line : {"const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";\n",
+                             "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";\n",
+                             "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";\n"}) {
+        EXPECT_NE(plugin.find(line), std::string::npos) << line;
+    }
+}
+
 TEST_F(RemoteHookScript, opencodePluginReportsEventsAndTakesTheAppsPermissionAnswer) {
     if (::access("/usr/bin/node", X_OK) != 0) GTEST_SKIP() << "node is not installed";
     testing::UnixListener listener(socketPath,
@@ -247,7 +254,10 @@ console.log(output.status);
     CommandRequest request;
     request.executable = "/usr/bin/node";
     request.arguments = {(root / "drive.mjs").string()};
-    request.environment = std::map<std::string, std::string>{{"HOME", root.string()}};
+    request.environment = std::map<std::string, std::string>{{"HOME", root.string()},
+                                                             {"TORVEL_SOCKET_PATH", socketPath},
+                                                             {"TORVEL_REMOTE_HOST_ID", "host-1"},
+                                                             {"TORVEL_REMOTE_HOST_NAME", "Build box"}};
     request.timeLimit = 20;
     const CommandResult result = CommandRunner().run(request);
     EXPECT_EQ(result.standardOutput, "allow\n") << result.standardError;
@@ -294,7 +304,8 @@ await hooks.event({ event: { type: "permission.asked", properties: { id: "per_1"
     CommandRequest request;
     request.executable = "/usr/bin/node";
     request.arguments = {(root / "drive.mjs").string()};
-    request.environment = std::map<std::string, std::string>{{"HOME", root.string()}};
+    request.environment = std::map<std::string, std::string>{
+        {"HOME", root.string()}, {"TORVEL_SOCKET_PATH", socketPath}, {"TORVEL_REMOTE_HOST_ID", "host-1"}};
     request.timeLimit = 20;
     const CommandResult result = CommandRunner().run(request);
     EXPECT_EQ(JSONReading::parse(result.standardOutput).value_or(JSON()),

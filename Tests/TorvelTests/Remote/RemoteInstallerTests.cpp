@@ -253,23 +253,46 @@ TEST(RemoteInstaller, configureCommandDecodesTheScriptInTheLoginShellAndPipesItI
                            "' | base64 -d | python3\"");
 }
 
-TEST(RemoteInstaller, pluginDefaultsAreReplacedWithLiteralsOfTheHost) {
-    const std::string plugin = "// header\n" + std::string(RemoteInstaller::opencodePluginSocketLines) + "const SKIP = false;\n" +
-                               std::string(RemoteInstaller::opencodePluginHostLine) + "const other = {};\n";
+TEST(RemoteInstaller, pluginDefaultsAreReplacedWithLiteralsOfTheHostWhereverTheyStand) {
+    const std::string plugin =
+        "// header\n"
+        "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";\n"
+        "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";\n"
+        "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";\n"
+        "  const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\"; // again\n";
     RemoteHost host = makeHost();
     host.name = "a\"b\\c\nd";
     EXPECT_EQ(RemoteInstaller::remoteOpencodePluginForInstall(plugin, host, std::string("/tmp/torvel-501.sock")),
               "// header\n"
               "const SOCKET_PATH = \"/tmp/torvel-501.sock\";\n"
-              "const SKIP = false;\n"
-              "const HOST_FIELDS = { _remote_host_id: \"3F2B-HOST\", _remote_host_name: \"a\\\"b\\\\c\\nd\" };\n"
-              "const other = {};\n");
+              "const REMOTE_HOST_ID = \"3F2B-HOST\";\n"
+              "const REMOTE_HOST_NAME = \"a\\\"b\\\\c\\nd\";\n"
+              "  const REMOTE_HOST_NAME = \"a\\\"b\\\\c\\nd\"; // again\n");
     EXPECT_NE(RemoteInstaller::remoteOpencodePluginForInstall(plugin, host, std::nullopt)
                   .find("const SOCKET_PATH = \"/tmp/torvel.sock\";\n"),
               std::string::npos);
     // A line that differs by one character is not the default line.
-    const std::string other = "const HOST_FIELDS = { };\n";
+    const std::string other = "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || '/tmp/torvel.sock';\n";
     EXPECT_EQ(RemoteInstaller::remoteOpencodePluginForInstall(other, host, std::string("/x")), other);
+}
+
+TEST(RemoteInstaller, theRemotePluginIsThisMachinesPluginWithTheDefaultLinesInPlaceOfItsOwn) {
+    const std::string socketLines =
+        "const SOCKET_PATH =\n"
+        "  process.env.TORVEL_SOCKET_PATH ?? `/tmp/torvel-${typeof process.getuid === \"function\" ? process.getuid() : 0}.sock`;\n";
+    const std::string hostLine = "const HOST_FIELDS = {};\n";
+    EXPECT_EQ(RemoteInstaller::remoteOpencodePlugin("// head\n" + socketLines + "const SKIP = 1;\n" + hostLine + "run();\n"),
+              "// head\n"
+              "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";\n"
+              "const SKIP = 1;\n"
+              "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";\n"
+              "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";\n"
+              "const HOST_FIELDS = { _remote_host_id: REMOTE_HOST_ID, _remote_host_name: REMOTE_HOST_NAME };\n"
+              "run();\n");
+    // A plugin whose lines changed gives no remote copy that would report to this machine's socket.
+    for (const std::string& plugin : {"// head\n" + hostLine, socketLines + "const HOST_FIELDS = { };\n", hostLine + socketLines}) {
+        EXPECT_EQ(RemoteInstaller::remoteOpencodePlugin(plugin), std::nullopt) << plugin;
+    }
 }
 
 TEST(RemoteInstaller, literalsEscapeEveryCharacterThatCouldEndThemOrTheirLine) {
@@ -381,7 +404,7 @@ TEST_F(RemoteInstallerEnglish, installAllRunsItsStepsInOrderAndStopsAtTheFirstFa
          "Claude/Qoder/Codex/CodeBuddy/Traecli/OpenCode remote hooks installed"},
     };
     const RemoteHost host = makeHost();
-    const Bundle bundle{"hook text", std::string(RemoteInstaller::opencodePluginHostLine), "print('x')"};
+    const Bundle bundle{"hook text", "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";", "print('x')"};
     for (const Case& c : cases) {
         ScriptedRunner runner(c.replies);
         const R result = RemoteInstaller::installAll(host, "/tmp/torvel-501.sock", runner, bundle);
@@ -395,9 +418,7 @@ TEST_F(RemoteInstallerEnglish, installAllRunsItsStepsInOrderAndStopsAtTheFirstFa
         EXPECT_EQ(runner.requests[0].timeLimit, 25);
         if (c.commandsRun < 2) continue;
         EXPECT_EQ(runner.command(1), RemoteInstaller::uploadCommand(RemoteInstaller::uploadProgram(
-                                         "torvel-opencode-remote.js",
-                                         "const HOST_FIELDS = { _remote_host_id: \"3F2B-HOST\", _remote_host_name: \"build box\" };\n",
-                                         0644)));
+                                         "torvel-opencode-remote.js", "const REMOTE_HOST_ID = \"3F2B-HOST\";", 0644)));
         EXPECT_EQ(runner.requests[1].timeLimit, 25);
         if (c.commandsRun < 3) continue;
         const std::string script = decodeBase64(quotedAfter(runner.command(2), "-lc \"echo '"));
@@ -544,7 +565,7 @@ TEST_F(RemoteInstallerEnglish, installsThroughARealSSHProgramOnThePath) {
     host.name = "$(touch $HOME/pwned) `touch $HOME/pwned` \"q\"";
     const Bundle bundle{
         "#!/usr/bin/env python3\nprint('hook')\n",
-        std::string(RemoteInstaller::opencodePluginSocketLines),
+        "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";\n",
         "import sys\n"
         "sys.stdout.write(host_name + ' ok · ' + custom_clis[0]['name'] + ' skipped\\n')\n",
     };
@@ -571,15 +592,18 @@ TEST(RemoteInstaller, bundledResourcesAreReadableAndThePluginsDefaultLinesAreFix
     const auto plugin = RemoteInstaller::remoteOpencodePluginSource();
     const auto body = RemoteInstaller::remoteConfigureBody();
     ASSERT_TRUE(hook && plugin && body);
-    const std::vector<std::string_view> defaults{RemoteInstaller::opencodePluginSocketLines,
-                                                 RemoteInstaller::opencodePluginHostLine};
-    for (std::string_view line : defaults) EXPECT_NE(plugin->find(line), std::string::npos) << line;
+    const std::vector<std::string> defaults{
+        "const SOCKET_PATH = process.env.TORVEL_SOCKET_PATH || \"/tmp/torvel.sock\";",
+        "const REMOTE_HOST_ID = process.env.TORVEL_REMOTE_HOST_ID || \"\";",
+        "const REMOTE_HOST_NAME = process.env.TORVEL_REMOTE_HOST_NAME || \"\";",
+    };
+    for (const std::string& line : defaults) EXPECT_NE(plugin->find(line), std::string::npos) << line;
     const std::string installed =
         RemoteInstaller::remoteOpencodePluginForInstall(*plugin, makeHost(), std::string("/tmp/torvel-5.sock"));
-    for (std::string_view line : defaults) EXPECT_EQ(installed.find(line), std::string::npos) << line;
+    for (const std::string& line : defaults) EXPECT_EQ(installed.find(line), std::string::npos) << line;
     EXPECT_NE(installed.find("const SOCKET_PATH = \"/tmp/torvel-5.sock\";"), std::string::npos);
-    EXPECT_NE(installed.find("const HOST_FIELDS = { _remote_host_id: \"3F2B-HOST\", _remote_host_name: \"build box\" };"),
-              std::string::npos);
+    EXPECT_NE(installed.find("const REMOTE_HOST_ID = \"3F2B-HOST\";"), std::string::npos);
+    EXPECT_NE(installed.find("const REMOTE_HOST_NAME = \"build box\";"), std::string::npos);
 }
 
 TEST_F(RemoteInstallerEnglish, theShippedScriptsInstallOnAHostReachedThroughSSH) {
