@@ -94,6 +94,22 @@ protected:
         return CommandRunner().run(request);
     }
 
+    // Runs `drive` with node beside the remote plugin, which it imports as "./plugin.mjs", with the
+    // socket and host the hook commands are given.
+    CommandResult runPluginDriver(const std::string& drive) {
+        std::ofstream(root / "plugin.mjs", std::ios::binary) << remotePlugin();
+        std::ofstream(root / "drive.mjs", std::ios::binary) << drive;
+        CommandRequest request;
+        request.executable = "/usr/bin/node";
+        request.arguments = {(root / "drive.mjs").string()};
+        request.environment = std::map<std::string, std::string>{{"HOME", root.string()},
+                                                                 {"TORVEL_SOCKET_PATH", socketPath},
+                                                                 {"TORVEL_REMOTE_HOST_ID", "host-1"},
+                                                                 {"TORVEL_REMOTE_HOST_NAME", "Build box"}};
+        request.timeLimit = 20;
+        return CommandRunner().run(request);
+    }
+
     torvel::testing::TemporaryFolder temporary{"torvel-remote-hook"};
     fs::path root;
     fs::path work;
@@ -238,8 +254,7 @@ TEST_F(RemoteHookScript, opencodePluginReportsEventsAndTakesTheAppsPermissionAns
     testing::UnixListener listener(socketPath,
                       R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})");
     ASSERT_TRUE(listener.isListening());
-    std::ofstream(root / "plugin.mjs", std::ios::binary) << remotePlugin();
-    std::ofstream(root / "drive.mjs", std::ios::binary) << R"(
+    const CommandResult result = runPluginDriver(R"(
 import { TorvelPlugin } from "./plugin.mjs";
 const hooks = await TorvelPlugin({ directory: "/project" });
 await hooks.event({ event: { type: "session.created", properties: { info: { id: "child", parentID: "ses_1" } } } });
@@ -250,16 +265,7 @@ await hooks["permission.ask"]({ type: "bash", sessionID: "child", title: "ls", m
 await hooks.event({ event: { type: "session.idle", properties: { sessionID: "ses_1" } } });
 await new Promise((resolve) => setTimeout(resolve, 300));
 console.log(output.status);
-)";
-    CommandRequest request;
-    request.executable = "/usr/bin/node";
-    request.arguments = {(root / "drive.mjs").string()};
-    request.environment = std::map<std::string, std::string>{{"HOME", root.string()},
-                                                             {"TORVEL_SOCKET_PATH", socketPath},
-                                                             {"TORVEL_REMOTE_HOST_ID", "host-1"},
-                                                             {"TORVEL_REMOTE_HOST_NAME", "Build box"}};
-    request.timeLimit = 20;
-    const CommandResult result = CommandRunner().run(request);
+)");
     EXPECT_EQ(result.standardOutput, "allow\n") << result.standardError;
 
     std::vector<JSON> payloads;
@@ -290,8 +296,7 @@ TEST_F(RemoteHookScript, opencodePluginHandsTheAppsAnswerToOpenCodeOfToday) {
     testing::UnixListener listener(socketPath,
                                    R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"deny"}}})");
     ASSERT_TRUE(listener.isListening());
-    std::ofstream(root / "plugin.mjs", std::ios::binary) << remotePlugin();
-    std::ofstream(root / "drive.mjs", std::ios::binary) << R"(
+    const CommandResult result = runPluginDriver(R"(
 import { TorvelPlugin } from "./plugin.mjs";
 const calls = [];
 process.on("exit", () => console.log(JSON.stringify(calls)));
@@ -300,14 +305,7 @@ const hooks = await TorvelPlugin({ directory: "/project", client });
 await hooks.event({ event: { type: "session.created", properties: { info: { id: "child", parentID: "ses_1" } } } });
 await hooks.event({ event: { type: "permission.asked", properties: { id: "per_1", sessionID: "child", permission: "bash",
   patterns: ["ls"], metadata: { command: "ls" }, always: ["ls *"], tool: { messageID: "msg_1", callID: "call_1" } } } });
-)";
-    CommandRequest request;
-    request.executable = "/usr/bin/node";
-    request.arguments = {(root / "drive.mjs").string()};
-    request.environment = std::map<std::string, std::string>{
-        {"HOME", root.string()}, {"TORVEL_SOCKET_PATH", socketPath}, {"TORVEL_REMOTE_HOST_ID", "host-1"}};
-    request.timeLimit = 20;
-    const CommandResult result = CommandRunner().run(request);
+)");
     EXPECT_EQ(JSONReading::parse(result.standardOutput).value_or(JSON()),
               JSONReading::parse(R"([{"path":{"id":"child","permissionID":"per_1"},"body":{"response":"reject"}}])").value_or(JSON()))
         << result.standardOutput << result.standardError;
