@@ -8,8 +8,8 @@
 #include "TorvelCore/Process/TTYCapturePolicy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
-#include <limits>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -117,14 +117,12 @@ std::int32_t hookParentPID(const std::map<std::string, std::string>& environment
                            std::int32_t ownParent) {
     if (commandLine.sourceTag != "cline") return ownParent;
     const auto named = environment.find(std::string(hookParentVariable));
-    if (named == environment.end() || named->second.empty() || named->second.size() > 10) return ownParent;
-    std::int64_t pid = 0;
-    for (const char digit : named->second) {
-        if (digit < '0' || digit > '9') return ownParent;
-        pid = pid * 10 + (digit - '0');
-    }
-    if (pid < 1 || pid > std::numeric_limits<std::int32_t>::max()) return ownParent;
-    return static_cast<std::int32_t>(pid);
+    if (named == environment.end()) return ownParent;
+    const std::string& text = named->second;
+    std::int32_t pid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    if (error != std::errc() || end != text.data() + text.size() || pid < 1) return ownParent;
+    return pid;
 }
 
 ProcessContext resolveProcessContext(std::int32_t immediateParentPID, std::vector<AncestryEntry> ancestry,

@@ -2,12 +2,12 @@
 
 #include "TorvelCore/Cline/ClineUserInput.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/InternetDateTime.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Support/PathString.h"
 #include "TorvelCore/Support/SafePathComponent.h"
 #include "TorvelCore/Text/Text.h"
-#include "TorvelCore/Transcripts/RegularFileReader.h"
 
 #include <limits>
 
@@ -18,9 +18,7 @@ namespace {
 constexpr std::uint64_t sessionFileByteLimit = 1024 * 1024;
 
 std::optional<JSON> readObject(const std::string& path, std::uint64_t limit) {
-    const RegularFileReader file(path);
-    if (!file || file.size() > limit) return std::nullopt;
-    const std::optional<Bytes> bytes = file.read(0, static_cast<std::size_t>(file.size()));
+    const std::optional<Bytes> bytes = FileContents::read(path, static_cast<std::size_t>(limit));
     if (!bytes) return std::nullopt;
     std::optional<JSON> parsed = JSONReading::parse(asStringView(*bytes));
     if (!parsed || !parsed->is_object()) return std::nullopt;

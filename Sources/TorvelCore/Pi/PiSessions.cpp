@@ -1,20 +1,11 @@
 #include "TorvelCore/Pi/PiSessions.h"
 
 #include "TorvelCore/Support/JSON.h"
+#include "TorvelCore/Support/JSONNonEmptyText.h"
 #include "TorvelCore/Transcripts/AgentTranscripts.h"
 #include "TorvelCore/Transcripts/SessionFileSearch.h"
 
 namespace torvel::PiSessions {
-
-namespace {
-
-std::optional<std::string> nonEmptyText(const JSON& object, const char* key) {
-    const JSON* value = JSONReading::member(object, key);
-    if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) return std::nullopt;
-    return value->get<std::string>();
-}
-
-} // namespace
 
 std::string sessionFolderName(const std::string& cwd) {
     std::string name = cwd;
@@ -48,11 +39,11 @@ std::optional<std::string> readModel(const std::string& path) {
     for (const JSON& line : AgentTranscripts::tailObjectLines(path)) {
         const std::optional<std::string> type = JSONReading::string(line, "type");
         if (type == "model_change") {
-            if (std::optional<std::string> id = nonEmptyText(line, "modelId")) model = std::move(id);
+            if (std::optional<std::string> id = JSONReading::nonEmptyText(line, "modelId")) model = std::move(id);
         } else if (type == "message") {
             const JSON* message = JSONReading::member(line, "message");
             if (!message || !message->is_object() || JSONReading::string(*message, "role") != "assistant") continue;
-            if (std::optional<std::string> id = nonEmptyText(*message, "model")) model = std::move(id);
+            if (std::optional<std::string> id = JSONReading::nonEmptyText(*message, "model")) model = std::move(id);
         }
     }
     return model;

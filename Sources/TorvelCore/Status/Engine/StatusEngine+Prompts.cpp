@@ -131,15 +131,15 @@ void StatusEngine::pinAnnouncedAsk(const HookEvent& event, SessionSnapshot& on, 
 }
 
 void StatusEngine::releaseAnnouncedAsk(SessionSnapshot& on, TimePoint at) const {
-    bool held = false;
-    bool endsPendingInterrupt = false;
-    for (const OpenPrompt& prompt : on.openPrompts) {
-        if (prompt.origin != PromptOrigin::notification) continue;
-        held = true;
-        if (on.pendingInterruptAskIds.count(prompt.id) > 0) endsPendingInterrupt = true;
-    }
-    if (!held) return;
-    removeOrigin(on, PromptOrigin::notification);
+    if (holdsOrigin(on, PromptOrigin::notification)) closeOrigin(PromptOrigin::notification, on, at);
+}
+
+void StatusEngine::closeOrigin(PromptOrigin origin, SessionSnapshot& on, TimePoint at) const {
+    const bool endsPendingInterrupt =
+        std::any_of(on.openPrompts.begin(), on.openPrompts.end(), [&](const OpenPrompt& prompt) {
+            return prompt.origin == origin && on.pendingInterruptAskIds.count(prompt.id) > 0;
+        });
+    removeOrigin(on, origin);
     settleAfterPromptRemoval(on, at, endsPendingInterrupt);
 }
 
@@ -174,22 +174,14 @@ void StatusEngine::openElicitation(const std::optional<std::string>& sessionId, 
 }
 
 void StatusEngine::closeElicitation(SessionSnapshot& on, TimePoint at) const {
-    bool endsPendingInterrupt = false;
-    bool holdsElicitation = false;
-    for (const OpenPrompt& prompt : on.openPrompts) {
-        if (prompt.origin != PromptOrigin::elicitation) continue;
-        holdsElicitation = true;
-        if (on.pendingInterruptAskIds.count(prompt.id) > 0) endsPendingInterrupt = true;
-    }
-    if (!holdsElicitation) {
+    if (!holdsOrigin(on, PromptOrigin::elicitation)) {
         on.elicitationsOutstanding = 0;
         return;
     }
     on.elicitationsOutstanding = std::max<std::int64_t>(0, on.elicitationsOutstanding - 1);
     // Another announced elicitation is still on screen.
     if (on.elicitationsOutstanding > 0) return;
-    removeOrigin(on, PromptOrigin::elicitation);
-    settleAfterPromptRemoval(on, at, endsPendingInterrupt);
+    closeOrigin(PromptOrigin::elicitation, on, at);
 }
 
 } // namespace torvel

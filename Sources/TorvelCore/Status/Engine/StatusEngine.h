@@ -95,6 +95,8 @@ private:
     // the agent says the ask was answered (`releaseAnnouncedAsk`).
     void pinAnnouncedAsk(const HookEvent& event, SessionSnapshot& on, TimePoint at) const;
     void releaseAnnouncedAsk(SessionSnapshot& on, TimePoint at) const;
+    // Takes the prompts of that origin off the card and settles what it shows after them.
+    void closeOrigin(PromptOrigin origin, SessionSnapshot& on, TimePoint at) const;
     void noteElicitationNotification(const HookEvent& event, SessionSnapshot& on, TimePoint at) const;
     void noteIdlePromptAsRestObservation(const HookEvent& event, SessionSnapshot& on, TimePoint at) const;
     // A missing session id names the prompt after "default".
