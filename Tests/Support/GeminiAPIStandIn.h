@@ -2,41 +2,146 @@
 
 #include "Support/LoopbackHTTPServer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace torvel::testing {
 
 // A loopback stand-in of the model API that Gemini CLI talks to: every streamed generation
 // ("POST /v1beta/models/<model>:streamGenerateContent") gets one finished reply from the model
-// it asked for, anything else a 404. Point Gemini CLI at it with GOOGLE_GEMINI_BASE_URL=`baseURL()`
+// it asked for, anything else a 404. With a tool call set, a generation that offers that function
+// and does not end with the function's response gets the call instead, so the agent runs it (or
+// asks to) and comes back for the reply. Point Gemini CLI at it with GOOGLE_GEMINI_BASE_URL=`baseURL()`
 // and any GEMINI_API_KEY, its settings choosing "gemini-api-key" as the way to sign in.
+//
+// `holdNextGeneration` keeps the next streamed generation open, so that a test can interrupt the
+// agent while its model is still answering: its first words (or nothing at all) go at once, the
+// rest once `release()` is called; the agent's other requests are answered meanwhile.
 class GeminiAPIStandIn {
 public:
-    explicit GeminiAPIStandIn(std::string reply = "Done.") : reply(std::move(reply)) {}
+    struct ToolCall {
+        std::string name;  // as the agent declares it in the request's tools
+        nlohmann::json arguments = nlohmann::json::object();
+    };
+
+    explicit GeminiAPIStandIn(std::string reply = "Done.", std::optional<ToolCall> toolCall = std::nullopt)
+        : reply(std::move(reply)), toolCall(std::move(toolCall)) {}
 
     bool listening() const { return server.listening(); }
     std::string baseURL() const { return server.baseURL(); }
+    // Generations answered to the end; a held one counts once its rest has reached the agent.
     int repliesServed() const { return served; }
+    int toolCallsServed() const { return callsServed; }
+
+    // The next streamed generation only sends `firstWords` as a chunk of its own and waits, or, with
+    // none, waits before sending anything; the one after is answered as usual again.
+    void holdNextGeneration(std::optional<std::string> firstWords) {
+        std::lock_guard lock(mutex);
+        pending = Held{std::make_shared<Server::Gate>(), std::move(firstWords)};
+    }
+    // A generation is held open right now and the agent is still connected to it: with first words,
+    // they have been sent.
+    bool holding() const {
+        std::lock_guard lock(mutex);
+        return current && current->waiting();
+    }
+    // Sends the rest of the held generation; a hold not yet taken by a generation is dropped.
+    void release() {
+        std::lock_guard lock(mutex);
+        if (current) current->release();
+        pending.reset();
+    }
 
 private:
     using Server = LoopbackHTTPServer;
+    // Ordered, so that the chunks read as the API's own do.
+    using JSON = nlohmann::ordered_json;
+    struct Held {
+        std::shared_ptr<Server::Gate> gate;
+        std::optional<std::string> firstWords;
+    };
 
     Server::Response answer(const Server::Request& request) {
         constexpr std::string_view prefix = "POST /v1beta/models/";
         const std::size_t verb = request.head.find(":streamGenerateContent");
         if (!request.head.starts_with(prefix) || verb == std::string::npos) return Server::notFound();
-        ++served;
         const std::string model = request.head.substr(prefix.size(), verb - prefix.size());
-        return {"200 OK", "text/event-stream",
-                R"(data: {"candidates":[{"content":{"parts":[{"text":")" + reply +
-                    R"("}],"role":"model"},"finishReason":"STOP","index":0}],)"
-                    R"("usageMetadata":{"promptTokenCount":3,"candidatesTokenCount":1,"totalTokenCount":4},"modelVersion":")" +
-                    model + "\"}\r\n\r\n"};
+        const JSON body = JSON::parse(request.body, nullptr, false);
+        const bool call = toolCall && body.is_object() && offersTool(body) && !endsWithFunctionResponse(body);
+        std::atomic<int>& counter = call ? callsServed : served;
+        const JSON part = call ? JSON{{"functionCall", {{"name", toolCall->name}, {"args", toolCall->arguments}}}}
+                               : JSON{{"text", reply}};
+        const std::string last = chunk(part, model, true);
+        std::optional<Held> held;
+        {
+            std::lock_guard lock(mutex);
+            held.swap(pending);
+            if (held) current = held->gate;
+        }
+        if (!held) {
+            ++counter;
+            return {"200 OK", "text/event-stream", last};
+        }
+        Server::Response response{"200 OK", "text/event-stream", ""};
+        if (held->firstWords) response.body = chunk({{"text", *held->firstWords}}, model, false);
+        // An agent that hung up on the generation never had it: it counts as not served.
+        response.hold = Server::Hold{.gate = held->gate,
+                                     .rest = last,
+                                     .beforeHead = !held->firstWords,
+                                     .ended = [&counter](bool delivered) { if (delivered) ++counter; }};
+        return response;
     }
 
-    std::string reply;
+    bool offersTool(const JSON& body) const {
+        const auto tools = body.find("tools");
+        if (tools == body.end() || !tools->is_array()) return false;
+        for (const JSON& tool : *tools) {
+            if (!tool.is_object()) continue;
+            for (const char* key : {"functionDeclarations", "function_declarations"}) {
+                const auto declarations = tool.find(key);
+                if (declarations == tool.end() || !declarations->is_array()) continue;
+                for (const JSON& declaration : *declarations) {
+                    if (declaration.is_object() && declaration.value("name", JSON()) == toolCall->name) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static bool endsWithFunctionResponse(const JSON& body) {
+        const auto contents = body.find("contents");
+        if (contents == body.end() || !contents->is_array() || contents->empty() || !contents->back().is_object()) return false;
+        const auto parts = contents->back().find("parts");
+        if (parts == contents->back().end() || !parts->is_array()) return false;
+        for (const JSON& part : *parts) {
+            if (part.is_object() && (part.contains("functionResponse") || part.contains("function_response"))) return true;
+        }
+        return false;
+    }
+
+    // One SSE event of the stream; only the last carries the finish reason.
+    static std::string chunk(const JSON& part, const std::string& model, bool finished) {
+        JSON candidate = {{"content", {{"parts", JSON::array({part})}, {"role", "model"}}}};
+        if (finished) candidate["finishReason"] = "STOP";
+        candidate["index"] = 0;
+        const JSON data = {{"candidates", JSON::array({candidate})},
+                           {"usageMetadata", {{"promptTokenCount", 3}, {"candidatesTokenCount", 1}, {"totalTokenCount", 4}}},
+                           {"modelVersion", model}};
+        return "data: " + data.dump() + "\r\n\r\n";
+    }
+
+    const std::string reply;
+    const std::optional<ToolCall> toolCall;
     std::atomic<int> served = 0;
+    std::atomic<int> callsServed = 0;
+    mutable std::mutex mutex;
+    std::optional<Held> pending;
+    std::shared_ptr<Server::Gate> current;
     // Last, so that its thread stops before the rest of the stand-in goes.
     Server server{[this](const Server::Request& request) { return answer(request); }};
 };

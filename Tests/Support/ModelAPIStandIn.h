@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ namespace torvel::testing {
 // runs the tool (or asks to) and comes back with its result for the reply; requests that offer no
 // such tool (titles, summaries) get the reply. Point the agent's base URL at `baseURL()` (with
 // "/v1" where it wants it); any API key will do.
+//
+// `holdNextGeneration` keeps the next streamed generation open, in all three forms, so that a test
+// can interrupt the agent while its model is still answering: its first words (or not a byte) go at
+// once, the rest once `release()` is called; the agent's other requests are answered meanwhile.
 class ModelAPIStandIn {
 public:
     struct ToolCall {
@@ -32,8 +37,29 @@ public:
 
     bool listening() const { return server.listening(); }
     std::string baseURL() const { return server.baseURL(); }
+    // Turns answered to the end; a held one counts once its rest has reached the agent.
     int repliesServed() const { return served; }
     int toolCallsServed() const { return callsServed; }
+
+    // The next streamed generation only sends `firstWords` as the start of its text and waits, or,
+    // with none, waits before sending anything; the one after is answered as usual again. What
+    // follows the first words is the turn's usual end (the reply, or the tool call after them).
+    void holdNextGeneration(std::optional<std::string> firstWords) {
+        std::lock_guard lock(mutex);
+        pending = Held{std::make_shared<Server::Gate>(), std::move(firstWords)};
+    }
+    // A generation is held open right now and the agent is still connected to it: with first words,
+    // they have been sent.
+    bool holding() const {
+        std::lock_guard lock(mutex);
+        return current && current->waiting();
+    }
+    // Sends the rest of the held generation; a hold not yet taken by a generation is dropped.
+    void release() {
+        std::lock_guard lock(mutex);
+        if (current) current->release();
+        pending.reset();
+    }
     // The JSON bodies of the generations asked for so far, in order.
     std::vector<nlohmann::json> requests() const {
         std::lock_guard lock(mutex);
@@ -44,6 +70,10 @@ private:
     using Server = LoopbackHTTPServer;
     using JSON = nlohmann::json;
     enum class Wire { anthropic, chat, responses };
+    struct Held {
+        std::shared_ptr<Server::Gate> gate;
+        std::optional<std::string> firstWords;
+    };
 
     Server::Response answer(const Server::Request& request) {
         const std::string line = request.head.substr(0, request.head.find("\r\n"));
@@ -65,13 +95,36 @@ private:
         const std::string model = text(body, "model", "model");
         const bool stream = body.contains("stream") && body["stream"] == true;
         const bool call = toolCall && offersTool(body, *wire) && !carriesToolResult(body, *wire);
-        if (call) ++callsServed; else ++served;
-        switch (*wire) {
-        case Wire::anthropic: return anthropic(model, stream, call);
-        case Wire::chat: return chat(model, stream, call);
-        case Wire::responses: return responses(model, stream, call);
+        std::atomic<int>& counter = call ? callsServed : served;
+        std::optional<Held> held;
+        if (stream) {
+            std::lock_guard lock(mutex);
+            held.swap(pending);
+            if (held) current = held->gate;
         }
-        return Server::notFound();
+        const std::optional<std::string> firstWords = held ? held->firstWords : std::nullopt;
+        Server::Response response = Server::notFound();
+        switch (*wire) {
+        case Wire::anthropic: response = anthropic(model, stream, call, firstWords); break;
+        case Wire::chat: response = chat(model, stream, call, firstWords); break;
+        case Wire::responses: response = responses(model, stream, call, firstWords); break;
+        }
+        if (!held) {
+            ++counter;
+            return response;
+        }
+        // Without first words the whole stream waits; with them, what follows them does.
+        if (!response.hold) response.hold = Server::Hold{.beforeHead = true};
+        response.hold->gate = held->gate;
+        // An agent that hung up on the generation never had it: it counts as not served.
+        response.hold->ended = [&counter](bool delivered) { if (delivered) ++counter; };
+        return response;
+    }
+
+    // A streamed answer held after its first words: the events so far are the body, those after
+    // them the hold's rest.
+    static void holdAfterFirstWords(Server::Response& response, std::string rest) {
+        response.hold = Server::Hold{.rest = std::move(rest)};
     }
 
     // A member's text, or `otherwise` where it is missing or not text: an agent's odd request must
@@ -126,7 +179,7 @@ private:
                 JSON{{"object", "list"}, {"data", JSON::array({{{"id", "model"}, {"object", "model"}, {"owned_by", "test"}}})}}.dump()};
     }
 
-    Server::Response anthropic(const std::string& model, bool stream, bool call) const {
+    Server::Response anthropic(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
         const JSON block = call ? JSON{{"type", "tool_use"}, {"id", "toolu_1"}, {"name", toolCall->name}, {"input", toolCall->arguments}}
                                 : JSON{{"type", "text"}, {"text", reply}};
         const std::string stop = call ? "tool_use" : "end_turn";
@@ -139,27 +192,44 @@ private:
         }
         message["content"] = JSON::array();
         message["stop_reason"] = nullptr;
-        JSON opening = block;
-        JSON delta;
-        if (call) {
-            opening["input"] = JSON::object();
-            delta = {{"type", "input_json_delta"}, {"partial_json", toolCall->arguments.dump()}};
-        } else {
-            opening["text"] = "";
-            delta = {{"type", "text_delta"}, {"text", reply}};
+        Server::Response response{"200 OK", "text/event-stream", sse({{"type", "message_start"}, {"message", message}}, "message_start")};
+        std::string rest;
+        std::string* events = &response.body;
+        const auto delta = [&events](int at, JSON content) {
+            *events += sse({{"type", "content_block_delta"}, {"index", at}, {"delta", std::move(content)}}, "content_block_delta");
+        };
+        const auto start = [&events](int at, JSON opening) {
+            *events += sse({{"type", "content_block_start"}, {"index", at}, {"content_block", std::move(opening)}}, "content_block_start");
+        };
+        const auto stopBlock = [&events](int at) {
+            *events += sse({{"type", "content_block_stop"}, {"index", at}}, "content_block_stop");
+        };
+        int index = 0;
+        if (!call || firstWords) {
+            start(index, {{"type", "text"}, {"text", ""}});
+            if (firstWords) {
+                delta(index, {{"type", "text_delta"}, {"text", *firstWords}});
+                events = &rest;
+            }
+            if (!call) delta(index, {{"type", "text_delta"}, {"text", reply}});
+            stopBlock(index++);
         }
-        return {"200 OK", "text/event-stream",
-                sse({{"type", "message_start"}, {"message", message}}, "message_start") +
-                    sse({{"type", "content_block_start"}, {"index", 0}, {"content_block", opening}}, "content_block_start") +
-                    sse({{"type", "content_block_delta"}, {"index", 0}, {"delta", delta}}, "content_block_delta") +
-                    sse({{"type", "content_block_stop"}, {"index", 0}}, "content_block_stop") +
-                    sse({{"type", "message_delta"}, {"delta", {{"stop_reason", stop}, {"stop_sequence", nullptr}}},
-                         {"usage", {{"output_tokens", 2}}}},
-                        "message_delta") +
-                    sse({{"type", "message_stop"}}, "message_stop")};
+        if (call) {
+            JSON opening = block;
+            opening["input"] = JSON::object();
+            start(index, opening);
+            delta(index, {{"type", "input_json_delta"}, {"partial_json", toolCall->arguments.dump()}});
+            stopBlock(index);
+        }
+        *events += sse({{"type", "message_delta"}, {"delta", {{"stop_reason", stop}, {"stop_sequence", nullptr}}},
+                        {"usage", {{"output_tokens", 2}}}},
+                       "message_delta") +
+                   sse({{"type", "message_stop"}}, "message_stop");
+        if (firstWords) holdAfterFirstWords(response, std::move(rest));
+        return response;
     }
 
-    Server::Response chat(const std::string& model, bool stream, bool call) const {
+    Server::Response chat(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
         const JSON calls = call ? JSON::array({{{"index", 0}, {"id", "call_1"}, {"type", "function"},
                                                 {"function", {{"name", toolCall->name}, {"arguments", toolCall->arguments.dump()}}}}})
                                 : JSON();
@@ -181,58 +251,89 @@ private:
             return body;
         };
         JSON first = {{"role", "assistant"}};
-        if (call) first["tool_calls"] = calls; else first["content"] = reply;
+        JSON after = JSON::object();
+        if (firstWords) first["content"] = *firstWords;
+        JSON& ending = firstWords ? after : first;
+        if (call) ending["tool_calls"] = calls; else ending["content"] = reply;
         JSON last = chunk(JSON::object(), finish);
         last["usage"] = usage(Wire::chat);
-        return {"200 OK", "text/event-stream", sse(chunk(first, nullptr)) + sse(last) + "data: [DONE]\n\n"};
+        const std::string end = sse(last) + "data: [DONE]\n\n";
+        if (!firstWords) return {"200 OK", "text/event-stream", sse(chunk(first, nullptr)) + end};
+        Server::Response response{"200 OK", "text/event-stream", sse(chunk(first, nullptr))};
+        holdAfterFirstWords(response, sse(chunk(after, nullptr)) + end);
+        return response;
     }
 
-    Server::Response responses(const std::string& model, bool stream, bool call) const {
-        const JSON item = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", toolCall->name},
-                                      {"arguments", toolCall->arguments.dump()}, {"status", "completed"}}
-                               : JSON{{"type", "message"}, {"id", "msg_1"}, {"role", "assistant"}, {"status", "completed"},
-                                      {"content", JSON::array({{{"type", "output_text"}, {"text", reply}, {"annotations", JSON::array()}}})}};
+    Server::Response responses(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
+        // First words come as a message of their own before the tool call.
+        const bool message = !call || firstWords;
+        const std::string said = firstWords.value_or("") + (call ? "" : reply);
+        const JSON messageItem = {{"type", "message"}, {"id", "msg_1"}, {"role", "assistant"}, {"status", "completed"},
+                                  {"content", JSON::array({{{"type", "output_text"}, {"text", said}, {"annotations", JSON::array()}}})}};
+        const JSON callItem = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", toolCall->name},
+                                          {"arguments", toolCall->arguments.dump()}, {"status", "completed"}}
+                                   : JSON();
+        JSON output = JSON::array();
+        if (message) output.push_back(messageItem);
+        if (call) output.push_back(callItem);
         JSON response = {{"id", "resp_1"}, {"object", "response"}, {"created_at", 1767225600}, {"model", model},
-                         {"status", "completed"}, {"output", JSON::array({item})}, {"usage", usage(Wire::responses)}};
+                         {"status", "completed"}, {"output", output}, {"usage", usage(Wire::responses)}};
         if (!stream) return {"200 OK", "application/json", response.dump()};
         JSON started = response;
         started["status"] = "in_progress";
         started["output"] = JSON::array();
-        JSON opening = item;
-        opening["status"] = "in_progress";
-        std::string events = sse({{"type", "response.created"}, {"sequence_number", 0}, {"response", started}}, "response.created") +
-                             sse({{"type", "response.in_progress"}, {"sequence_number", 1}, {"response", started}}, "response.in_progress");
+        Server::Response streamed{
+            "200 OK", "text/event-stream",
+            sse({{"type", "response.created"}, {"sequence_number", 0}, {"response", started}}, "response.created") +
+                sse({{"type", "response.in_progress"}, {"sequence_number", 1}, {"response", started}}, "response.in_progress")};
+        std::string rest;
+        std::string* events = &streamed.body;
         int sequence = 2;
-        const auto next = [&sequence](JSON event) {
+        const auto next = [&sequence, &events](JSON event) {
             event["sequence_number"] = sequence++;
             const std::string type = event["type"];
-            return sse(event, type.c_str());
+            *events += sse(event, type.c_str());
         };
-        if (call) {
-            opening["arguments"] = "";
-            events += next({{"type", "response.output_item.added"}, {"output_index", 0}, {"item", opening}});
-            events += next({{"type", "response.function_call_arguments.delta"}, {"output_index", 0}, {"item_id", "fc_1"},
-                            {"delta", item["arguments"]}});
-            events += next({{"type", "response.function_call_arguments.done"}, {"output_index", 0}, {"item_id", "fc_1"},
-                            {"arguments", item["arguments"]}});
-        } else {
+        int index = 0;
+        if (message) {
+            JSON opening = messageItem;
+            opening["status"] = "in_progress";
             opening["content"] = JSON::array();
             const JSON part = {{"type", "output_text"}, {"text", ""}, {"annotations", JSON::array()}};
-            events += next({{"type", "response.output_item.added"}, {"output_index", 0}, {"item", opening}});
-            events += next({{"type", "response.content_part.added"}, {"output_index", 0}, {"item_id", "msg_1"},
-                            {"content_index", 0}, {"part", part}});
-            events += next({{"type", "response.output_text.delta"}, {"output_index", 0}, {"item_id", "msg_1"},
-                            {"content_index", 0}, {"delta", reply}});
-            events += next({{"type", "response.output_text.done"}, {"output_index", 0}, {"item_id", "msg_1"},
-                            {"content_index", 0}, {"text", reply}});
+            const auto delta = [&](const std::string& text) {
+                next({{"type", "response.output_text.delta"}, {"output_index", index}, {"item_id", "msg_1"}, {"content_index", 0},
+                      {"delta", text}});
+            };
+            next({{"type", "response.output_item.added"}, {"output_index", index}, {"item", opening}});
+            next({{"type", "response.content_part.added"}, {"output_index", index}, {"item_id", "msg_1"}, {"content_index", 0},
+                  {"part", part}});
+            if (firstWords) {
+                delta(*firstWords);
+                events = &rest;
+            }
+            if (!call) delta(reply);
+            next({{"type", "response.output_text.done"}, {"output_index", index}, {"item_id", "msg_1"}, {"content_index", 0},
+                  {"text", said}});
             JSON done = part;
-            done["text"] = reply;
-            events += next({{"type", "response.content_part.done"}, {"output_index", 0}, {"item_id", "msg_1"},
-                            {"content_index", 0}, {"part", done}});
+            done["text"] = said;
+            next({{"type", "response.content_part.done"}, {"output_index", index}, {"item_id", "msg_1"}, {"content_index", 0},
+                  {"part", done}});
+            next({{"type", "response.output_item.done"}, {"output_index", index++}, {"item", messageItem}});
         }
-        events += next({{"type", "response.output_item.done"}, {"output_index", 0}, {"item", item}});
-        events += next({{"type", "response.completed"}, {"response", response}});
-        return {"200 OK", "text/event-stream", events};
+        if (call) {
+            JSON opening = callItem;
+            opening["status"] = "in_progress";
+            opening["arguments"] = "";
+            next({{"type", "response.output_item.added"}, {"output_index", index}, {"item", opening}});
+            next({{"type", "response.function_call_arguments.delta"}, {"output_index", index}, {"item_id", "fc_1"},
+                  {"delta", callItem["arguments"]}});
+            next({{"type", "response.function_call_arguments.done"}, {"output_index", index}, {"item_id", "fc_1"},
+                  {"arguments", callItem["arguments"]}});
+            next({{"type", "response.output_item.done"}, {"output_index", index}, {"item", callItem}});
+        }
+        next({{"type", "response.completed"}, {"response", response}});
+        if (firstWords) holdAfterFirstWords(streamed, std::move(rest));
+        return streamed;
     }
 
     std::string reply;
@@ -241,6 +342,8 @@ private:
     std::atomic<int> callsServed = 0;
     mutable std::mutex mutex;
     std::vector<nlohmann::json> bodies;
+    std::optional<Held> pending;
+    std::shared_ptr<Server::Gate> current;
     // Last, so that its thread stops before the rest of the stand-in goes.
     Server server{[this](const Server::Request& request) { return answer(request); }};
 };
