@@ -16,6 +16,7 @@
 #include "TorvelCore/Process/CommandRunner.h"
 #include "TorvelCore/Support/JSONWriting.h"
 #include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
 
 #include <cerrno>
 #include <csignal>
@@ -106,6 +107,8 @@ void exchange(const std::string& socketPath, const std::string& body, const Bloc
     ::close(*socket);
 
     if (!decision.isBlocking()) return;
+    // An ask its agent has dropped is let go without a word, in every agent's form.
+    if (response == StatusReplies::withdrawn) return;
     if (response.empty()) {
         // For a Gemini-family agent no answer means no permission.
         if (decision.isGeminiPermission()) writeStandardOutput(GeminiReply::deny);

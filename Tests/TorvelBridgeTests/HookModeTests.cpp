@@ -37,6 +37,7 @@ const std::string alwaysBody =
     R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow",)"
     R"("updatedPermissions":[{"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"*"}],)"
     R"("behavior":"allow","destination":"session"}]}}})";
+const std::string withdrawnBody = R"({"_torvel_withdrawn":true})";
 constexpr int nobody = 65534;
 
 JSON parsed(const std::string& text) { return JSONReading::parse(text).value_or(JSON()); }
@@ -188,6 +189,11 @@ TEST_F(HookMode, printsTheReplyToABlockingEventExactly) {
         // Kimi only tells of its asks and reads nothing back; CodeBuddy waits for the answer.
         {"Kimi's ask does not wait", {"--source", "kimi"}, permission, allowBody, ""},
         {"CodeBuddy's ask", {"--source", "codebuddy"}, permission, denyBody, denyBody},
+        // An ask whose agent dropped it is let go without a word, in every agent's form.
+        {"Gemini's dropped ask", {"--source", "gemini"}, beforeTool, withdrawnBody, ""},
+        {"Gemini's dropped question", {"--source", "gemini"}, question, withdrawnBody, ""},
+        {"a dropped ask", {"--source", "claude"}, permission, withdrawnBody, ""},
+        {"Copilot's dropped ask", copilotPermission, copilotAsk, withdrawnBody, ""},
     };
     for (const Case& testCase : cases) {
         HookListener listener(socketPath(), testCase.reply);

@@ -12,7 +12,6 @@
 #include "TorvelCore/OpenCode/OpenCodeStore.h"
 #include "TorvelCore/Pi/PiSessions.h"
 #include "TorvelCore/Support/PathString.h"
-#include "TorvelCore/Support/SafePathComponent.h"
 #include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Transcripts/PreviewTranscripts.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
@@ -89,10 +88,8 @@ std::optional<std::optional<std::string>> readModelFromCopilotLog(const std::str
     std::optional<std::string> own;
     if (session.transcriptPath && CopilotSessionEvents::isSessionLog(*session.transcriptPath, sessionId)) {
         own = session.transcriptPath;
-    } else if (isSafePathComponent(sessionId)) {
-        own = PathString::appendingPathComponent(
-            PathString::appendingPathComponent(PathString::appendingPathComponent(home, ".copilot/session-state"), sessionId),
-            CopilotSessionEvents::logName);
+    } else {
+        own = CopilotSessionEvents::sessionLog(home, sessionId);
     }
     std::error_code error;
     if (!own || !std::filesystem::is_regular_file(*own, error)) return std::nullopt;
@@ -103,7 +100,7 @@ std::optional<std::string> readModelFromCopilotStore(const std::optional<std::st
                                                      std::optional<TimePoint> processStart, const std::string& home) {
     if (!cwd) return std::nullopt;
     const std::optional<DatedFile> log = CopilotSessionEvents::findRecentCopilotSession(
-        PathString::appendingPathComponent(home, ".copilot/session-state"), *cwd, processStart);
+        PathString::appendingPathComponent(home, std::string(CopilotSessionEvents::stateFolder)), *cwd, processStart);
     if (!log) return std::nullopt;
     return CopilotSessionEvents::readRecentFromCopilotTranscript(log->path).model;
 }

@@ -265,6 +265,7 @@ void TranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& delta) {
     }
 
     if (delta.claudeInterrupt) applyClaudeTranscriptInterrupt(delta.sessionId, *delta.claudeInterrupt);
+    if (delta.agentInterruptAt) applyAgentInterrupt(delta.sessionId, *delta.agentInterruptAt);
 
     if (delta.turnStatus || backgroundChanged || refresh) host.refreshDerivedState(cards.now());
     if (save) host.scheduleSave();
@@ -314,6 +315,36 @@ void TranscriptDelta::applyClaudeTranscriptInterrupt(const std::string& sessionI
     host.driverLog("transcript-interrupt session=" + sessionId + " toolUse=" + (interrupt.forToolUse ? "true" : "false") +
                   " identity=" + identity + " outcome=" + outcome + " lagMs=" + lag,
               StatusDriverLogCategory::appState);
+}
+
+void TranscriptDelta::applyAgentInterrupt(const std::string& sessionId, TimePoint occurredAt) {
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* before = cards.card(sessionId);
+    if (!before) return;
+    const bool wasRunningOrAsking = !before->isAtRest();
+    const std::string source = before->source;
+    cards.promptInput(StatusInput::agentTurnInterrupted(occurredAt), sessionId);
+
+    // Asks the app still holds for the interrupted turn: an agent whose hook keeps running after
+    // its cancel would otherwise keep them on the card until the panel answered.
+    if (const SessionSnapshot* asking = cards.card(sessionId); asking && !asking->pendingInterruptAskIds.empty()) {
+        const std::set<std::string> dropped = asking->pendingInterruptAskIds;
+        host.releaseDroppedAsks(sessionId, dropped);
+    }
+    const SessionSnapshot* after = cards.card(sessionId);
+    if (after && after->isAtRest() && (after->currentTool || after->toolDescription)) {
+        SessionSnapshot* card = cards.writableSession(sessionId);
+        card->currentTool.reset();
+        card->toolDescription.reset();
+        host.refreshDerivedState(cards.now());
+    }
+    const char* outcome = "refused";
+    if (after && wasRunningOrAsking && after->isAtRest()) outcome = "ended";
+    else if (after && after->status == AgentActivity::needsInput) outcome = "held";
+    const long long lag = std::llround(secondsBetween(occurredAt, cards.now()) * 1000);
+    host.driverLog("agent-interrupt session=" + sessionId +  " source=" + source + " outcome=" + outcome +
+                       " lagMs=" + std::to_string(lag),
+                   StatusDriverLogCategory::appState);
 }
 
 } // namespace torvel

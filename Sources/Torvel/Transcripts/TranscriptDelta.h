@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TorvelCore/Support/Time.h"
+
 #include <functional>
 #include <string>
 
@@ -22,6 +24,8 @@ private:
     TranscriptDeltaHost& host;
 
     void applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt);
+    // The agent's own log says the user interrupted the turn: it ends, and the asks it held are let go.
+    void applyAgentInterrupt(const std::string& sessionId, TimePoint occurredAt);
 };
 
 } // namespace torvel

@@ -4,6 +4,7 @@
 #include "TorvelCore/Support/Time.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace torvel {
@@ -39,6 +40,8 @@ public:
     virtual const SoundPlayer& soundPlayer() const = 0;
     // Whether the card's wait is answered in the desktop app.
     virtual bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const = 0;
+    // Lets go of the card's held hook asks of those prompts, which its agent has dropped.
+    virtual void releaseDroppedAsks(const std::string& sessionId, const std::set<std::string>& promptIds) = 0;
     virtual void driverLog(const std::string& text, StatusDriverLogCategory category) = 0;
     virtual void refreshDerivedState(TimePoint now) = 0;
     virtual void scheduleSave() = 0;

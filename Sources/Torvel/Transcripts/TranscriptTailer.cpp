@@ -11,9 +11,11 @@
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
+#include "TorvelCore/Copilot/CopilotSessionEvents.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 #include "TorvelCore/Status/Done/TidyClock.h"
 #include "TorvelCore/Support/FileWatch/InotifyFileWatcher.h"
+#include "TorvelCore/Support/TorvelHome.h"
 #include "TorvelCore/Transcripts/FileWindow.h"
 
 #include <QCoreApplication>
@@ -64,6 +66,13 @@ JSONLTailer& TranscriptTailer::tailer() {
 void TranscriptTailer::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
     StoreCards& cards = host.cards();
     StoreOperation operation(cards);
+    if (const SessionSnapshot* card = cards.card(sessionId);
+        card && !card->transcriptPath && card->source == "copilot" && !card->isRemote()) {
+        // Copilot names its log only at a turn's end; the log its session id names is followed
+        // from its first hook on, so that a first turn the user interrupts ends on the card.
+        const std::optional<std::string> log = CopilotSessionEvents::sessionLog(TorvelHome::current().path, sessionId);
+        if (log && ::access(log->c_str(), R_OK) == 0) cards.writableSession(sessionId)->transcriptPath = log;
+    }
     const SessionSnapshot* entry = cards.card(sessionId);
     if (!entry || !entry->transcriptPath || entry->transcriptPath->empty()) return;
     if (SessionSnapshot::ownLogFormSources().contains(entry->source)) return;

@@ -129,6 +129,12 @@ bool isSessionLog(std::string_view path, std::string_view sessionId) {
     return PathString::lastPathComponent(PathString::deletingLastPathComponent(path)) == sessionId;
 }
 
+std::optional<std::string> sessionLog(const std::string& home, std::string_view sessionId) {
+    if (!isSafePathComponent(sessionId)) return std::nullopt;
+    const std::string base = PathString::appendingPathComponent(home, std::string(stateFolder));
+    return PathString::appendingPathComponent(PathString::appendingPathComponent(base, std::string(sessionId)), logName);
+}
+
 std::optional<std::string> sessionHeldBy(const std::string& base, std::int32_t pid) {
     const std::optional<std::vector<std::string>> sessions = SessionFileSearch::entryNames(base);
     if (!sessions) return std::nullopt;

@@ -17,6 +17,8 @@ namespace torvel::CopilotSessionEvents {
 inline constexpr std::size_t folderTestBytes = 32'768;
 inline constexpr std::size_t newestCandidateLimit = 50;
 inline constexpr std::string_view logName = "events.jsonl";
+// The session-state folder, in the home folder.
+inline constexpr std::string_view stateFolder = ".copilot/session-state";
 
 // Whether the log's first 32 KiB record a session start (or hook start) in the working folder.
 bool copilotSessionMatchesCwd(const std::string& path, const std::string& cwd);
@@ -38,6 +40,10 @@ bool logsHookStart(const std::string& path, std::string_view hookType, std::int6
 // Whether the path is the log of that session: "<session id>/events.jsonl". An id that could climb
 // out of the folder it names is no session's.
 bool isSessionLog(std::string_view path, std::string_view sessionId);
+
+// The log of the session in the home folder's session-state folder, "<session id>/events.jsonl",
+// which may not be there yet; none for an id that is no plain folder name.
+std::optional<std::string> sessionLog(const std::string& home, std::string_view sessionId);
 
 // The log path of the session the process runs, which it may not have written yet: today's Copilot
 // marks the session folder it holds with "inuse.<pid>.lock". None when no folder of the base folder

@@ -14,7 +14,7 @@ namespace torvel::CopilotDiscovery {
 std::vector<DiscoveredSession> findActiveCopilotSessions(const std::optional<std::vector<std::int32_t>>& candidatePids,
                                                          const DiscoveryHost& host) {
     const std::vector<std::int32_t> pids = AgentProcessNeedles::copilot().matchingPids(candidatePids);
-    const std::string base = host.home.path + "/.copilot/session-state";
+    const std::string base = host.home.path + "/" + std::string(CopilotSessionEvents::stateFolder);
     std::error_code error;
     if (pids.empty() || !std::filesystem::is_directory(base, error)) return {};
     const TimePoint now = host.clock();

@@ -22,12 +22,13 @@ ConversationTailDelta::ConversationTailDelta(std::string sessionId, const JSONLT
       tailErrorRecord(scanned.tailError),
       lastAssistantMessageIsRealReply(scanned.lastAssistantMessageIsRealReply),
       claudeInterrupt(scanned.claudeInterrupt),
+      agentInterruptAt(scanned.agentInterruptAt),
       turnEndInterrupted(scanned.turnEndInterrupted) {}
 
 bool ConversationTailDelta::isEmpty() const {
     return !originWindow && progressRecords.empty() && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
            !codexAsyncQuestion && !codexPermissionAsk && !codexPermissionAskState && !tailErrorRecord &&
-           !claudeInterrupt && !hasActivity && !codexAsyncAsksCleared && codexQuestionEvents.empty() &&
+           !claudeInterrupt && !agentInterruptAt && !hasActivity && !codexAsyncAsksCleared && codexQuestionEvents.empty() &&
            codexAsyncQuestionEvents.empty() && completedBackgroundTaskIds.empty();
 }
 

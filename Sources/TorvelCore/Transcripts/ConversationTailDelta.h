@@ -29,6 +29,7 @@ struct ConversationTailDelta {
     std::optional<TailErrorRecord> tailErrorRecord;
     bool lastAssistantMessageIsRealReply = true;
     std::optional<ClaudeTranscriptInterrupt> claudeInterrupt;
+    std::optional<TimePoint> agentInterruptAt;
     bool turnEndInterrupted = false;
 
     bool operator==(const ConversationTailDelta&) const = default;

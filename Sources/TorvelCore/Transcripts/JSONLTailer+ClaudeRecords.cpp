@@ -69,6 +69,8 @@ void JSONLTailer::apply(std::string_view line, Delta& into, std::optional<std::s
         }
     } else if (*type == "turn_context" || *type == "event_msg" || *type == "response_item") {
         applyCodexRecord(*type, record, into, codexTurnID, permission);
+    } else if (kind == QuickTypeKind::agentInterrupt) {
+        if (auto at = agentInterruptAt(*type, record)) into.agentInterruptAt = at;
     }
 }
 
@@ -76,6 +78,7 @@ void JSONLTailer::applyUserRecord(const JSON& record, const JSON& message, Delta
     const JSON* content = member(message, "content");
     const std::optional<std::string> text = extractText(content);
     if (auto interrupt = claudeInterrupt(record, text)) into.claudeInterrupt = std::move(interrupt);
+    if (auto at = agentInterruptAt("user", record)) into.agentInterruptAt = at;
     if (text && !TranscriptNoise::isMechanical(*text)) {
         into.lastUserPrompt = text;
         into.claudeInterrupt.reset();

@@ -19,6 +19,8 @@ JSONLTailer::QuickTypeKind JSONLTailer::quickTypeProbe(std::string_view lineByte
     if (line.size() < typeMarker.size() + 2) return QuickTypeKind::skip;
 
     bool sawResponseItem = false;
+    // A record type some other agent's log shares counts only when nothing in the line is known.
+    bool sawInterruptRecord = false;
     for (std::size_t i = line.find(typeMarker); i != std::string_view::npos; i = line.find(typeMarker, i)) {
         const std::size_t v = i + typeMarker.size();
         if (v >= line.size()) break;
@@ -32,6 +34,12 @@ JSONLTailer::QuickTypeKind JSONLTailer::quickTypeProbe(std::string_view lineByte
         case 'a':
             if (matchesAt(line, v, assistantBytes)) return QuickTypeKind::assistant;
             if (matchesAt(line, v, attachmentBytes)) return QuickTypeKind::attachment;
+            if (matchesAt(line, v, abortBytes)) sawInterruptRecord = true;
+            break;
+        case 'i':
+            if (matchesAt(line, v, infoBytes) && containsMarker(line.data(), line.size(), cancelledNoticeBytes)) {
+                sawInterruptRecord = true;
+            }
             break;
         case 'e':
             if (matchesAt(line, v, eventMsgBytes)) return QuickTypeKind::codexEvent;
@@ -41,6 +49,11 @@ JSONLTailer::QuickTypeKind JSONLTailer::quickTypeProbe(std::string_view lineByte
             break;
         case 'r':
             if (matchesAt(line, v, responseItemBytes)) sawResponseItem = true;
+            break;
+        case 's':
+            if (matchesAt(line, v, usageCheckpointBytes) && containsMarker(line.data(), line.size(), rewindBytes)) {
+                sawInterruptRecord = true;
+            }
             break;
         case 't':
             if (matchesAt(line, v, turnContextBytes)) return QuickTypeKind::codexEvent;
@@ -71,7 +84,7 @@ JSONLTailer::QuickTypeKind JSONLTailer::quickTypeProbe(std::string_view lineByte
         (matchesAt(line, 1 + roleMarker.size(), userBytes) || matchesAt(line, 1 + roleMarker.size(), assistantBytes))) {
         return QuickTypeKind::cursorRole;
     }
-    return QuickTypeKind::skip;
+    return sawInterruptRecord ? QuickTypeKind::agentInterrupt : QuickTypeKind::skip;
 }
 
 bool JSONLTailer::containsMarker(const char* bytes, std::size_t total, std::string_view marker) {

@@ -17,7 +17,7 @@ std::vector<std::string> JSONLTailer::ScanResult::Delta::completedBackgroundTask
 
 bool JSONLTailer::ScanResult::Delta::isEmpty() const {
     return !originWindow && progressRecords.empty() && !lastUserPrompt && !lastAssistantMessage && !turnStatus && !cursorQuestion && !codexQuestion &&
-           !codexAsyncQuestion && !codexPermissionAsk && !codexPermissionAskState && !tailError && !claudeInterrupt &&
+           !codexAsyncQuestion && !codexPermissionAsk && !codexPermissionAskState && !tailError && !claudeInterrupt && !agentInterruptAt &&
            !hasActivity && !codexAsyncAsksCleared && codexQuestionEvents.empty() && codexAsyncQuestionEvents.empty() &&
            backgroundCompletions.empty();
 }

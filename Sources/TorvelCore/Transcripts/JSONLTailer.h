@@ -52,6 +52,7 @@ public:
         cursorRole,
         queueOperation,
         attachment,
+        agentInterrupt,
         skip,
     };
 
@@ -77,6 +78,8 @@ public:
             std::optional<TailErrorRecord> tailError;
             bool lastAssistantMessageIsRealReply = true;
             std::optional<ClaudeTranscriptInterrupt> claudeInterrupt;
+            // When the agent wrote into its own log that the user interrupted its turn.
+            std::optional<TimePoint> agentInterruptAt;
 
             bool operator==(const Delta&) const = default;
 
@@ -175,6 +178,14 @@ public:
     static bool isRealAssistantReply(const JSON& record, const JSON& message);
     static std::optional<ClaudeTranscriptInterrupt> claudeInterrupt(const JSON& record,
                                                                     const std::optional<std::string>& text);
+
+    // -- Agents' own interrupt records --
+
+    // The time of a record by which an agent that keeps a log of its own tells that the user
+    // interrupted its turn: Gemini CLI's "Request cancelled." notice or its tool call cancelled by
+    // the user, Copilot CLI's abort of its main agent, or Copilot's rewind of a prompt the user
+    // took back before the first words. None for any other record, and for one without a time.
+    static std::optional<TimePoint> agentInterruptAt(std::string_view type, const JSON& record);
 
     // -- Cursor records --
 
@@ -296,6 +307,11 @@ private:
     static constexpr std::string_view plannerResponseBytes = "PLANNER_RESPONSE\"";
     static constexpr std::string_view queueOperationBytes = "queue-operation\"";
     static constexpr std::string_view attachmentBytes = "attachment\"";
+    static constexpr std::string_view infoBytes = "info\"";
+    static constexpr std::string_view abortBytes = "abort\"";
+    static constexpr std::string_view usageCheckpointBytes = "session.usage_checkpoint\"";
+    static constexpr std::string_view cancelledNoticeBytes = "Request cancelled.";
+    static constexpr std::string_view rewindBytes = "\"rewind\"";
     static constexpr std::string_view eventMsgBytes = "event_msg\"";
     static constexpr std::string_view turnContextBytes = "turn_context\"";
     static constexpr std::string_view responseItemBytes = "response_item\"";

@@ -15,6 +15,8 @@
 #include "TorvelCore/Log/RecordingLogSink.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Support/Base64.h"
+#include "TorvelCore/Support/ISO8601.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,32 @@ TEST_F(AppStateTranscriptsTest, attachFollowsOnlyReadablePathsAndDropsAnUnreadab
     EXPECT_EQ(store.transcriptTailer().tailer().activeSessionCount(), 0);
 }
 
+// Copilot names its log only in a turn end's hook, so a first turn would go unread until it ended:
+// the log its session id names is followed from the session's first hook on.
+TEST_F(AppStateTranscriptsTest, aCopilotCardFollowsTheLogItsSessionIdNamesBeforeCopilotNamesIt) {
+    const std::string state = fixture.environment.file("home/.copilot/session-state");
+    const std::string log = state + "/c1/events.jsonl";
+    std::filesystem::create_directories(state + "/c1");
+    append(log, R"({"type":"session.start","data":{"sessionId":"c1"}})" "\n");
+    store.handleEvent(AppStateTestStore::event("userPromptSubmitted", {{"session_id", "c1"}, {"_source", "copilot"}}));
+    EXPECT_EQ(read("c1").transcriptPath, log);
+    EXPECT_EQ(store.transcriptTailer().attachedTranscriptPaths.at("c1"), log);
+    EXPECT_EQ(store.transcriptTailer().tailer().activeSessionCount(), 1);  // the watch is in place
+
+    fixture.advance(1);
+    append(log, R"({"type":"abort","data":{"reason":"user_abort"},"id":"a","timestamp":")" +
+                    ISO8601::formatWithMilliseconds(fixture.now) + "\"}\n");
+    ASSERT_TRUE(runEventLoopUntil([&] { return read("c1").status == AgentActivity::finishedFlare; }));
+    EXPECT_TRUE(read("c1").flareSuppressed);
+
+    // No log there yet, or an id that is no folder name: nothing is followed.
+    store.handleEvent(AppStateTestStore::event("userPromptSubmitted", {{"session_id", "c2"}, {"_source", "copilot"}}));
+    EXPECT_FALSE(read("c2").transcriptPath);
+    append(fixture.environment.file("home/.copilot/events.jsonl"), "");
+    store.handleEvent(AppStateTestStore::event("userPromptSubmitted", {{"session_id", ".."}, {"_source", "copilot"}}));
+    EXPECT_FALSE(read("..").transcriptPath);
+}
+
 // Kimi's hooks name its wire log, whose user messages have a transcript's shape while its replies
 // do not: followed, it would put the prompt back over the reply the card's hooks gave it.
 TEST_F(AppStateTranscriptsTest, aKimiCardsWireLogIsNotFollowedAsATranscript) {
@@ -192,6 +220,67 @@ TEST_F(AppStateTranscriptsTest, aClaudeInterruptReachesTheEngineAndIsLogged) {
     card("c1", "codex");
     apply("c1", {R"({"type":"user","message":{"content":[{"type":"text","text":"[Request interrupted by user]"}]}})"});
     EXPECT_EQ(read("c1").status, AgentActivity::working) << "an interrupt on a Codex card is ignored";
+}
+
+// Gemini CLI keeps running the hook of an ask the app holds after the user cancels the turn in its
+// own terminal, and Copilot CLI writes its interrupt only into its session log. Their records end the
+// turn on the card at once, let go of the ask the agent dropped, and leave the next turn to go as
+// usual.
+TEST_F(AppStateTranscriptsTest, anAgentsOwnInterruptRecordEndsItsTurnAndLetsTheAskItDroppedGo) {
+    auto sink = std::make_shared<RecordingLogSink>();
+    const auto previous = Log::installSink(sink);
+    const auto notice = [](TimePoint at) {
+        return R"({"id":"n","timestamp":")" + ISO8601::formatWithMilliseconds(at) +
+               R"(","type":"info","content":"Request cancelled."})";
+    };
+    const JSON gemini = {{"session_id", "g1"}, {"_source", "gemini"}};
+    JSON prompt = gemini;
+    prompt["prompt"] = "Touch the file";
+    store.handleEvent(AppStateTestStore::event("BeforeAgent", prompt));
+    fixture.advance(1);
+    JSON tool = gemini;
+    tool["tool_name"] = "run_shell_command";
+    tool["tool_input"] = {{"command", "touch f"}};
+    store.handlePermissionRequest(AppStateTestStore::event("BeforeTool", tool), "conn:1", fixture.slot("conn:1"));
+    ASSERT_EQ(read("g1").status, AgentActivity::needsInput);
+    ASSERT_EQ(store.permissions().size(), 1u);
+
+    fixture.advance(2);
+    apply("g1", {notice(fixture.now)});
+    Log::installSink(previous);
+    EXPECT_TRUE(store.permissions().empty()) << "the panel offers no answer to a call Gemini dropped";
+    EXPECT_EQ(fixture.replies().at("conn:1"), std::vector<std::string>{std::string(StatusReplies::withdrawn)});
+    EXPECT_EQ(read("g1").status, AgentActivity::finishedFlare);
+    EXPECT_TRUE(read("g1").flareSuppressed);
+    EXPECT_TRUE(read("g1").openPrompts.empty());
+    EXPECT_FALSE(read("g1").currentTool);
+    const auto logged = [&](const std::string& text) {
+        const std::vector<LogLine> lines = sink->lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const LogLine& line) { return line.message.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("agent-interrupt session=g1 source=gemini outcome=ended lagMs=0"));
+
+    // The notice read again later, as a rescan of the file finds it, is of a turn already over.
+    fixture.advance(5);
+    prompt["prompt"] = "Again";
+    store.handleEvent(AppStateTestStore::event("BeforeAgent", prompt));
+    ASSERT_EQ(read("g1").status, AgentActivity::working);
+    apply("g1", {notice(addingSeconds(fixture.now, -5))});
+    EXPECT_EQ(read("g1").status, AgentActivity::working);
+    JSON reply = gemini;
+    reply["prompt_response"] = "done.";
+    store.handleEvent(AppStateTestStore::event("AfterAgent", reply));
+    EXPECT_EQ(read("g1").status, AgentActivity::finishedFlare);
+    EXPECT_FALSE(read("g1").flareSuppressed);
+
+    // Copilot's abort ends a working turn the same way.
+    store.handleEvent(AppStateTestStore::event("userPromptSubmitted", {{"session_id", "c1"}, {"_source", "copilot"}}));
+    fixture.advance(1);
+    apply("c1", {R"({"type":"abort","data":{"reason":"user_abort"},"id":"a","timestamp":")" +
+                 ISO8601::formatWithMilliseconds(fixture.now) + R"("})"});
+    EXPECT_EQ(read("c1").status, AgentActivity::finishedFlare);
+    EXPECT_TRUE(read("c1").flareSuppressed);
 }
 
 TEST_F(AppStateTranscriptsTest, codexTurnEventsMoveTheCard) {

@@ -28,6 +28,9 @@ public:
     bool codexWaitIsAnsweredInChatGPT(const std::string& sessionId) const override {
         return store.codexAppServer().codexWaitIsAnsweredInChatGPT(sessionId);
     }
+    void releaseDroppedAsks(const std::string& sessionId, const std::set<std::string>& promptIds) override {
+        store.StatusDriver::releaseDroppedAsks(sessionId, promptIds, "agent-interrupt");
+    }
     void driverLog(const std::string& text, StatusDriverLogCategory category) override {
         store.driverLog(text, category);
     }

@@ -201,6 +201,50 @@ void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std:
     driverRefresh();
 }
 
+void StatusDriver::releaseDroppedAsks(const std::string& forSession, const std::set<std::string>& promptIds,
+                                      const std::string& reason) {
+    const auto dropped = [&](const auto& ask) {
+        return ask.event.sessionId == forSession && promptIds.contains(ask.promptId);
+    };
+    // Only a hook connection waits on the agent's side; the Codex channels end their own asks.
+    const auto droppedQuestion = [&](const QuestionRequest& question) {
+        return dropped(question) && question.resolution.isHook();
+    };
+    // Only a queue that loses an ask is marked changed.
+    std::vector<PermissionRequest> permissions;
+    if (std::ranges::any_of(readPermissionQueue(), dropped)) permissions = extracted(permissionQueue(), dropped);
+    std::vector<QuestionRequest> questions;
+    if (std::ranges::any_of(readQuestionQueue(), droppedQuestion)) questions = extracted(questionQueue(), droppedQuestion);
+    if (permissions.empty() && questions.empty()) return;
+
+    const std::string body(StatusReplies::withdrawn);
+    for (const PermissionRequest& permission : permissions) {
+        driverLog("↩︎ ask withdrawn reason=" + reason + " session=" + forSession + " prompt=" + permission.promptId +
+                      " tool=" + permission.event.toolName.value_or("nil"),
+                  StatusDriverLogCategory::appState);
+        answerPermission(permission, body);
+    }
+    for (const QuestionRequest& question : questions) {
+        driverLog("↩︎ ask withdrawn reason=" + reason + " session=" + forSession + " prompt=" + question.promptId,
+                  StatusDriverLogCategory::appState);
+        answerQuestion(question, body);
+    }
+    for (const PermissionRequest& permission : permissions) {
+        promptInput(StatusInput::promptResolved(permission.promptId), forSession);
+    }
+    for (const QuestionRequest& question : questions) {
+        promptInput(StatusInput::promptResolved(question.promptId), forSession);
+    }
+
+    auto card = sessions().find(forSession);
+    if (card != sessions().end() && card->second.status != AgentActivity::needsInput) {
+        card->second.currentTool.reset();
+        card->second.toolDescription.reset();
+    }
+    driverShowNextPending();
+    driverRefresh();
+}
+
 void StatusDriver::advanceStatusClock() {
     std::vector<std::string> ids;
     for (const auto& [id, session] : readSessions()) ids.push_back(id);

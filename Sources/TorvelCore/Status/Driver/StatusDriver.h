@@ -171,6 +171,11 @@ public:
                                 PromptKind kind, const std::string& sessionId);
     // The hook connection of a held ask closed before its reply.
     void handlePeerDisconnect(const std::string& sessionId, const std::optional<std::string>& promptId);
+    // The agent dropped these held hook asks of the card (the user interrupted its turn in its own
+    // terminal, where its hook may keep running): each is let go without an answer and its prompt
+    // resolved, so the panel offers no answer to a call that no longer stands.
+    void releaseDroppedAsks(const std::string& forSession, const std::set<std::string>& promptIds,
+                            const std::string& reason);
     void advanceStatusClock();
 
     // ==== Event door ====

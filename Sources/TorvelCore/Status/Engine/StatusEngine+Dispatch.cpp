@@ -114,6 +114,9 @@ StatusEngine::Effects StatusEngine::apply(const StatusInput& input, SessionSnaps
             } else if constexpr (std::is_same_v<Case, StatusInput::TranscriptTurnInterrupted>) {
                 applyTranscriptInterrupt(in.interrupt, to, now);
                 return {};
+            } else if constexpr (std::is_same_v<Case, StatusInput::AgentTurnInterrupted>) {
+                applyAgentInterrupt(in.occurredAt, to, now);
+                return {};
             } else if constexpr (std::is_same_v<Case, StatusInput::WitnessSample>) {
                 if (!to.claudeAgentListOnly) applyWitnessSample(in.sample, to, now);
                 return {};

@@ -209,6 +209,19 @@ void StatusEngine::applyTranscriptInterrupt(const ClaudeTranscriptInterrupt& int
     }
 }
 
+void StatusEngine::applyAgentInterrupt(TimePoint occurredAt, SessionSnapshot& on, TimePoint at) const {
+    // Known by its time alone: only a record written after the turn began ends it, so the earlier
+    // turns' records that a rescan of a rewritten log finds again change nothing.
+    applyTranscriptInterrupt(ClaudeTranscriptInterrupt{std::nullopt, occurredAt, false}, on, at);
+    // What the agent announced of an ask went with the turn; the asks the app holds end as the
+    // store lets them go.
+    const bool announcedAskPending =
+        std::any_of(on.openPrompts.begin(), on.openPrompts.end(), [&](const OpenPrompt& prompt) {
+            return prompt.origin == PromptOrigin::notification && on.pendingInterruptAskIds.count(prompt.id) > 0;
+        });
+    if (announcedAskPending) closeOrigin(PromptOrigin::notification, on, at);
+}
+
 void StatusEngine::noteClaudeTurnPromptId(const HookEvent& event, SessionSnapshot& on) {
     if (event.agentId || on.claudeTurnPromptId) return;
     const std::optional<std::string> promptId = event.string("prompt_id");

@@ -70,6 +70,7 @@ private:
     void restUnobservedTurn(SessionSnapshot& on, TimePoint at) const;
     void applyTranscriptInterrupt(const ClaudeTranscriptInterrupt& interrupt, SessionSnapshot& on,
                                   TimePoint at) const;
+    void applyAgentInterrupt(TimePoint occurredAt, SessionSnapshot& on, TimePoint at) const;
     static void noteClaudeTurnPromptId(const HookEvent& event, SessionSnapshot& on);
     // A turn end may count as complete: no done frontier, or one that allows an automatic end.
     static bool permitsAutomaticEnd(const SessionSnapshot& on);

@@ -84,6 +84,10 @@ struct StatusInput {
     struct TranscriptTurnInterrupted {
         ClaudeTranscriptInterrupt interrupt;
     };
+    // The agent wrote into its own log, at that time, that the user interrupted its turn.
+    struct AgentTurnInterrupted {
+        TimePoint occurredAt;
+    };
     struct WitnessSample {
         ::torvel::WitnessSample sample;
     };
@@ -122,11 +126,12 @@ struct StatusInput {
                               ChildTaskWorked, ChildTaskEnded, PromptResolved, PromptSocketDisconnected,
                               FailureDetected, LimitStallDetected, LimitStallCleared, ServerWaitDetected,
                               ServerWaitCleared, ReminderSet, ReminderFired, RestMoved, TranscriptTurnInterrupted,
-                              WitnessSample, LedgerTaskCompleted, LedgerTaskDead, BackgroundLedgerRestored, Tick,
-                              FailureWithdrawnByContinuation, FlareConfirmed, FailureAcknowledged, HumanAnswered,
-                              FlareConsumed, NeedsYouDismissed, SessionParked, SessionUnparked, ReminderCleared,
-                              SessionArchived, SessionAutoArchived, SessionUnarchived, ObservationEnded,
-                              UnobservedTurnEnded, HostAppGone, WitnessUnusable>;
+                              AgentTurnInterrupted, WitnessSample, LedgerTaskCompleted, LedgerTaskDead,
+                              BackgroundLedgerRestored, Tick, FailureWithdrawnByContinuation, FlareConfirmed,
+                              FailureAcknowledged, HumanAnswered, FlareConsumed, NeedsYouDismissed, SessionParked,
+                              SessionUnparked, ReminderCleared, SessionArchived, SessionAutoArchived,
+                              SessionUnarchived, ObservationEnded, UnobservedTurnEnded, HostAppGone,
+                              WitnessUnusable>;
 
     Case value;
 
@@ -164,6 +169,7 @@ struct StatusInput {
     static StatusInput transcriptTurnInterrupted(ClaudeTranscriptInterrupt interrupt) {
         return {TranscriptTurnInterrupted{std::move(interrupt)}};
     }
+    static StatusInput agentTurnInterrupted(TimePoint occurredAt) { return {AgentTurnInterrupted{occurredAt}}; }
     static StatusInput witnessSample(::torvel::WitnessSample sample) { return {WitnessSample{sample}}; }
     static StatusInput ledgerTaskCompleted(std::string toolUseId) {
         return {LedgerTaskCompleted{std::move(toolUseId)}};

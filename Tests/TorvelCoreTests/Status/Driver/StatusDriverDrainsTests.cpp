@@ -294,6 +294,48 @@ TEST(StatusDriverDrains, peerDisconnectForAnAskNoLongerHeldChangesNothing) {
     EXPECT_EQ(fixture.permissionIds(), std::vector<std::string>{"conn:9"});
 }
 
+TEST(StatusDriverDrains, droppedAsksAreLetGoWithoutAnAnswerAndOnlyThoseTheAgentDropped) {
+    DrainFixture fixture({"s1", "s2"});
+    fixture.holdPermission("s1", "dropped", codexTerminal);
+    fixture.holdQuestion("s1", "droppedQuestion");
+    fixture.holdPermission("s1", "later");
+    fixture.holdPermission("s2", "dropped-elsewhere");
+    fixture.driver.questions.push_back(fixture.driver.codexCLIQuestion(
+        driverEvent("Notification", {{"_source", "codex"}}), "cli",
+        QuestionPayload("Pick", std::nullopt, std::nullopt, std::nullopt, false)));
+    fixture.open("s1", "cli", PromptKind::question);
+    fixture.driver.cards.at("s1").currentTool = "Bash";
+    fixture.driver.clearCalls();
+
+    fixture.driver.releaseDroppedAsks("s1", {"dropped", "droppedQuestion", "cli", "dropped-elsewhere"}, "why");
+
+    // Protected or not, a hook ask the agent dropped goes; another card's, a later one and a
+    // question on a Codex channel, which ends its own asks, stay.
+    EXPECT_EQ(fixture.permissionIds(), (std::vector<std::string>{"later", "dropped-elsewhere"}));
+    EXPECT_EQ(fixture.questionIds(), std::vector<std::string>{"cli"});
+    const std::string withdrawn(StatusReplies::withdrawn);
+    EXPECT_EQ(fixture.driver.replies().at("dropped"), std::vector<std::string>{withdrawn});
+    EXPECT_EQ(fixture.driver.replies().at("droppedQuestion"), std::vector<std::string>{withdrawn});
+    EXPECT_TRUE(fixture.driver.callsNamed("abandonQuestion").empty());
+    EXPECT_EQ(fixture.openPromptIds("s1"), (std::vector<std::string>{"later", "cli"}));
+    EXPECT_EQ(fixture.driver.callsNamed("driverLog").at(0).at(0),
+              "↩︎ ask withdrawn reason=why session=s1 prompt=dropped tool=Bash");
+    // It still asks, so its tool stays.
+    EXPECT_EQ(fixture.driver.cards.at("s1").currentTool, "Bash");
+    const std::vector<std::string> names = fixture.driver.callNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(names.end() - 2, names.end())),
+              (std::vector<std::string>{"driverShowNextPending", "driverRefresh"}));
+
+    // Nothing dropped that is held: nothing happens.
+    fixture.driver.clearCalls();
+    fixture.driver.releaseDroppedAsks("s1", {"gone"}, "why");
+    EXPECT_TRUE(fixture.driver.calls.empty());
+
+    fixture.driver.releaseDroppedAsks("s1", {"later", "cli"}, "why");
+    EXPECT_EQ(fixture.openPromptIds("s1"), std::vector<std::string>{"cli"});
+}
+
 // A store whose effects for one card remove another, as a removal effect may.
 class RemovingStatusDriver : public RecordingStatusDriver {
 public:

@@ -275,6 +275,75 @@ TEST(Turns, anInterruptSeenWhileAskingEndsTheTurnOnceTheAsksAreGone) {
     EXPECT_TRUE(f.card.interrupted);
 }
 
+// Agents that keep a log of their own write the user's interrupt there; the record is known to be
+// of the running turn by its time alone.
+TEST(Turns, anAgentsOwnInterruptRecordEndsTheTurnItWasWrittenIn) {
+    StatusEngineFixture working;
+    working.hook("BeforeAgent", {{"prompt", "Say hello"}});
+    ASSERT_EQ(working.card.status, AgentActivity::working);
+    working.advance(2);
+    working.apply(StatusInput::agentTurnInterrupted(working.later(-1)));
+    EXPECT_EQ(working.card.status, AgentActivity::finishedFlare);
+    EXPECT_TRUE(working.card.flareSuppressed) << "no just-finished flourish for an interrupt";
+    EXPECT_TRUE(working.card.interrupted);
+    // The next prompt starts a turn as usual.
+    working.advance(5);
+    working.hook("BeforeAgent", {{"prompt", "Again"}});
+    EXPECT_EQ(working.card.status, AgentActivity::working);
+    EXPECT_FALSE(working.card.turnEndStamped);
+
+    // A record from before the turn began (a rescan of a rewritten log finds the earlier turns'
+    // records again) leaves the running turn alone, as does one with no turn begun at all.
+    StatusEngineFixture earlier;
+    earlier.hook("userPromptSubmitted", {{"prompt", "Third prompt"}});
+    earlier.apply(StatusInput::agentTurnInterrupted(earlier.later(-10)));
+    EXPECT_EQ(earlier.card.status, AgentActivity::working);
+    StatusEngineFixture unbegun;
+    unbegun.card.status = AgentActivity::working;
+    unbegun.apply(StatusInput::agentTurnInterrupted(unbegun.now));
+    EXPECT_EQ(unbegun.card.status, AgentActivity::working);
+
+    // A turn that already ended cleanly keeps its flare.
+    StatusEngineFixture ended;
+    ended.hook("BeforeAgent");
+    ended.hook("Stop");
+    ASSERT_EQ(ended.card.status, AgentActivity::finishedFlare);
+    ended.apply(StatusInput::agentTurnInterrupted(ended.later(1)));
+    EXPECT_FALSE(ended.card.flareSuppressed);
+    EXPECT_FALSE(ended.card.interrupted);
+}
+
+TEST(Turns, anAgentsInterruptWhileItAsksWaitsForTheHeldAsksButDropsTheOnesItOnlyAnnounced) {
+    // An ask the app holds ends the turn once it is let go.
+    StatusEngineFixture held;
+    held.hook("BeforeAgent");
+    held.apply(StatusInput::promptOpened(prompt("toolu_1", PromptKind::permission, PromptOrigin::socket)));
+    held.apply(StatusInput::agentTurnInterrupted(held.later(1)));
+    EXPECT_EQ(held.card.status, AgentActivity::needsInput);
+    EXPECT_EQ(held.card.pendingInterruptAskIds, (std::set<std::string>{"toolu_1"}));
+    held.apply(StatusInput::promptResolved("toolu_1"));
+    EXPECT_EQ(held.card.status, AgentActivity::finishedFlare);
+    EXPECT_TRUE(held.card.flareSuppressed);
+
+    // An ask the agent put to the user in its own terminal, and only told of, went with the turn.
+    StatusEngineFixture announced;
+    announced.hook("userPromptSubmitted");
+    announced.hook("notification", {{"notification_type", "permission_prompt"}});
+    ASSERT_EQ(announced.card.status, AgentActivity::needsInput);
+    announced.apply(StatusInput::agentTurnInterrupted(announced.later(1)));
+    EXPECT_EQ(announced.card.status, AgentActivity::finishedFlare);
+    EXPECT_TRUE(announced.card.openPrompts.empty());
+    EXPECT_TRUE(announced.card.flareSuppressed);
+
+    // Too early a record takes nothing off the card.
+    StatusEngineFixture stale;
+    stale.hook("userPromptSubmitted");
+    stale.hook("notification", {{"notification_type", "permission_prompt"}});
+    stale.apply(StatusInput::agentTurnInterrupted(stale.later(-1)));
+    EXPECT_EQ(stale.card.status, AgentActivity::needsInput);
+    EXPECT_EQ(stale.card.openPrompts.size(), 1u);
+}
+
 TEST(Turns, observationEndedRestsARunningCardAndAnUnobservedEndStillFlaresIt) {
     StatusEngineFixture f;
     f.card.status = AgentActivity::working;
