@@ -64,15 +64,34 @@ JSONLTailer& TranscriptTailer::tailer() {
 }
 
 void TranscriptTailer::attachTranscriptTailerIfNeeded(const std::string& sessionId) {
-    StoreCards& cards = host.cards();
-    StoreOperation operation(cards);
-    if (const SessionSnapshot* card = cards.card(sessionId);
+    if (const SessionSnapshot* card = host.cards().card(sessionId);
         card && !card->transcriptPath && card->source == "copilot" && !card->isRemote()) {
         // Copilot names its log only at a turn's end; the log its session id names is followed
         // from its first hook on, so that a first turn the user interrupts ends on the card.
-        const std::optional<std::string> log = CopilotSessionEvents::sessionLog(TorvelHome::current().path, sessionId);
-        if (log && ::access(log->c_str(), R_OK) == 0) cards.writableSession(sessionId)->transcriptPath = log;
+        if (const std::optional<std::string> log = CopilotSessionEvents::sessionLog(TorvelHome::current().path, sessionId)) {
+            if (::access(log->c_str(), R_OK) == 0) {
+                followCopilotLog(sessionId, *log, false);
+            } else {
+                copilotLogs.await(sessionId, *log);
+            }
+            return;
+        }
     }
+    attach(sessionId, false);
+}
+
+void TranscriptTailer::followCopilotLog(const std::string& sessionId, const std::string& log, bool fromStart) {
+    StoreOperation operation(host.cards());
+    SessionSnapshot* card = host.cards().writableSession(sessionId);
+    // The card went, or Copilot named its log meanwhile.
+    if (!card || card->transcriptPath) return;
+    card->transcriptPath = log;
+    attach(sessionId, fromStart);
+}
+
+void TranscriptTailer::attach(const std::string& sessionId, bool fromStart) {
+    StoreCards& cards = host.cards();
+    StoreOperation operation(cards);
     const SessionSnapshot* entry = cards.card(sessionId);
     if (!entry || !entry->transcriptPath || entry->transcriptPath->empty()) return;
     if (SessionSnapshot::ownLogFormSources().contains(entry->source)) return;
@@ -170,7 +189,7 @@ void TranscriptTailer::attachTranscriptTailerIfNeeded(const std::string& session
         break;
     }
     const bool isCodex = card && card->source == "codex";
-    tailer().attach(sessionId, path, isCodex, isCodex ? progressContext : std::nullopt, true);
+    tailer().attach(sessionId, path, isCodex, isCodex ? progressContext : std::nullopt, true, fromStart);
 }
 
 std::optional<TailErrorRecord> TranscriptTailer::transcriptTailError(const std::string& path, std::size_t maxBytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Torvel/Transcripts/CopilotLogWait.h"
 #include "TorvelCore/NeedsYouShortcut/NeedsYouShortcutLedger.h"
 #include "TorvelCore/Support/Bytes.h"
 #include "TorvelCore/Transcripts/TailErrorRecord.h"
@@ -45,7 +46,15 @@ public:
     NeedsYouShortcutLedger shortcutLedger;
 
 private:
+    // `fromStart` reads what the file already holds too, for a log that began after its card.
+    void attach(const std::string& sessionId, bool fromStart);
+    void followCopilotLog(const std::string& sessionId, const std::string& log, bool fromStart);
+
     TranscriptTailerHost& host;
+    // A log that appeared after its card is the session's own from its first line.
+    CopilotLogWait copilotLogs{[this](const std::string& sessionId, const std::string& log) {
+        followCopilotLog(sessionId, log, true);
+    }};
     // Expires with the tailer: a read queued to the main thread after it lands nowhere.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::shared_ptr<SerialQueue> transcriptTailerQueue;

@@ -87,13 +87,20 @@ JSONLTailer::~JSONLTailer() {
 }
 
 void JSONLTailer::attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF,
-                         std::optional<ProgressScanContext> progressContext, bool trackOrigin) {
+                         std::optional<ProgressScanContext> progressContext, bool trackOrigin, bool fromStart) {
     std::weak_ptr<JSONLTailer> weak = weak_from_this();
-    queue->async([weak, sessionId, filePath, seedCodexTurnAtEOF, progressContext, trackOrigin] {
+    queue->async([weak, sessionId, filePath, seedCodexTurnAtEOF, progressContext, trackOrigin, fromStart] {
         auto self = weak.lock();
         if (!self) return;
         self->detachOnQueue(sessionId);
-        self->attachOnQueue(sessionId, filePath, std::nullopt, seedCodexTurnAtEOF, progressContext, trackOrigin);
+        self->attachOnQueue(sessionId, filePath, fromStart ? std::optional<std::int64_t>(0) : std::nullopt,
+                            seedCodexTurnAtEOF, progressContext, trackOrigin);
+        // What the file already holds is read at once, as if it had just been written.
+        if (fromStart) {
+            if (const auto watch = self->watches.find(sessionId); watch != self->watches.end()) {
+                self->handleEvents(watch->second, FileWatchEvents{.write = true});
+            }
+        }
     });
 }
 

@@ -135,10 +135,12 @@ public:
     JSONLTailer& operator=(const JSONLTailer&) = delete;
 
     // These return at once; the work runs on the queue. Attaching replaces the session's watch
-    // and reports only lines appended from now on.
+    // and reports only lines appended from now on, or, `fromStart`, every line of the file (for a
+    // file the session began after its card knew it).
     // `trackOrigin` makes every read of a file with an epoch collect done-origin records.
     void attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF,
-                std::optional<ProgressScanContext> progressContext = std::nullopt, bool trackOrigin = false);
+                std::optional<ProgressScanContext> progressContext = std::nullopt, bool trackOrigin = false,
+                bool fromStart = false);
     void detach(const std::string& sessionId);
     void detachAll();
     // Waits for the queue: never call it from the queue's own work.

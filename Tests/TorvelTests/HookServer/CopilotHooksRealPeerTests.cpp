@@ -77,6 +77,26 @@ protected:
         const auto* found = card(folder);
         return found && found->second.status == AgentActivity::finishedFlare;
     }
+    // Neither working nor needing the user, with nothing held for it.
+    bool atRest(const std::string& folder) const {
+        const auto* found = card(folder);
+        return found && found->second.isAtRest() && found->second.openPrompts.empty() && store.permissions().empty();
+    }
+    bool shows(const std::string& name, const std::string& text) const {
+        return terminals->screen(name).find(text) != std::string::npos;
+    }
+    // Copilot's own interrupt: Esc, and Esc again once it says so.
+    void interrupt(const std::string& name) {
+        ASSERT_TRUE(terminals->type(name, {"Escape"}));
+        ASSERT_TRUE(runEventLoopUntil([&] { return shows(name, "esc again"); }, 10)) << terminals->screen(name);
+        ASSERT_TRUE(terminals->type(name, {"Escape"}));
+    }
+    std::string described(const std::string& folder) const {
+        const auto* found = card(folder);
+        if (!found) return "no card";
+        return std::string(rawValue(found->second.status)) + (found->second.flareSuppressed ? " (suppressed)" : "") +
+               ", reply " + found->second.lastAssistantMessage.value_or("none");
+    }
 
     // The session Copilot's files say the program in the folder holds.
     std::optional<HeldSession> heldIn(const std::string& folder) const {
@@ -149,6 +169,88 @@ TEST_F(CopilotHooksRealPeer, aPermissionRequestNeedsTheUserOnTheCardAndTheCardsA
         EXPECT_TRUE(store.permissions().empty());
         EXPECT_EQ(card(folder)->second.lastAssistantMessage, "The file is dealt with.");
     }
+}
+
+// Interrupted with Copilot's own keys, mid-answer, while the app holds its ask, or before the model's
+// first words (when Copilot takes the prompt back into its box), the turn ends on the card within
+// seconds, and the next prompt's turn ends on the card as usual.
+TEST_F(CopilotHooksRealPeer, aTurnInterruptedWhileTheModelAnswersEndsOnTheCard) {
+    ModelAPIStandIn api("Hello from the stand-in.");
+    ASSERT_TRUE(api.listening());
+    const std::string folder = environment.file("work/my_app");
+    testing::CopilotTestAgent::trust(home, {folder});
+    start("answer", folder, api);
+    api.holdNextGeneration("Well, ");
+    ASSERT_TRUE(terminals->typeLine("answer", "Say hello"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return api.holding() && shows("answer", "Well,"); }, 120)) << terminals->screen("answer");
+    ASSERT_TRUE(card(folder) && card(folder)->second.status == AgentActivity::working);
+
+    interrupt("answer");
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder) << "\n" << terminals->screen("answer");
+    EXPECT_TRUE(card(folder)->second.flareSuppressed) << "an interrupted turn ends without the just-finished flourish";
+
+    ASSERT_TRUE(terminals->typeLine("answer", "Say hello again"));
+    EXPECT_TRUE(runEventLoopUntil(
+        [&] { return turnEnded(folder) && card(folder)->second.lastAssistantMessage == "Hello from the stand-in."; }, 120))
+        << described(folder) << "\n" << terminals->screen("answer");
+    EXPECT_FALSE(card(folder)->second.flareSuppressed);
+}
+
+TEST_F(CopilotHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskEndsOnTheCard) {
+    const std::string folder = environment.file("work/v1.2");
+    const std::string target = folder + "/touched";
+    const ModelAPIStandIn api("The file is dealt with.",
+                              ModelAPIStandIn::ToolCall{"bash", {{"command", "touch " + target}, {"description", "Touch a file"}}});
+    ASSERT_TRUE(api.listening());
+    testing::CopilotTestAgent::trust(home, {folder});
+    start("ask", folder, api);
+    ASSERT_TRUE(terminals->typeLine("ask", "Touch the file"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return !store.permissions().empty(); }, 120)) << terminals->screen("ask");
+    ASSERT_EQ(card(folder)->second.status, AgentActivity::needsInput);
+
+    interrupt("ask");
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder) << "\n" << terminals->screen("ask");
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    // The next prompt's turn ends on the card, the card's answer being the one Copilot acts on.
+    ASSERT_TRUE(terminals->typeLine("ask", "Touch it now"));
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            if (!store.permissions().empty()) store.approvePermission(false, store.permissions().front().promptId);
+            return turnEnded(folder) && card(folder)->second.lastAssistantMessage == "The file is dealt with.";
+        },
+        120))
+        << described(folder) << "\n" << terminals->screen("ask");
+}
+
+TEST_F(CopilotHooksRealPeer, aPromptTakenBackBeforeTheFirstWordsEndsItsTurnOnTheCard) {
+    ModelAPIStandIn api("Hello from the stand-in.");
+    ASSERT_TRUE(api.listening());
+    const std::string folder = environment.file("work/café");
+    testing::CopilotTestAgent::trust(home, {folder});
+    start("back", folder, api);
+    api.holdNextGeneration(std::nullopt);
+    ASSERT_TRUE(terminals->typeLine("back", "Say hello"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return api.holding() && shows("back", "edit prompt"); }, 120)) << terminals->screen("back");
+    ASSERT_TRUE(card(folder) && card(folder)->second.status == AgentActivity::working);
+
+    interrupt("back");
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder) << "\n" << terminals->screen("back");
+    // Copilot put the prompt back into its box: sent again, its turn ends on the card.
+    ASSERT_TRUE(runEventLoopUntil([&] { return shows("back", "❯ Say hello"); }, 10)) << terminals->screen("back");
+    // The box takes its Enter once it has settled on the text; until then a press is lost.
+    const auto ended = [&] {
+        return turnEnded(folder) && card(folder)->second.lastAssistantMessage == "Hello from the stand-in.";
+    };
+    EXPECT_TRUE(runEventLoopUntil(
+        [&] {
+            if (ended()) return true;
+            terminals->type("back", {"Enter"});
+            return runEventLoopUntil(ended, 2);
+        },
+        120))
+        << described(folder) << "\n" << terminals->screen("back");
+    EXPECT_EQ(store.sessionMap().size(), 1u);
 }
 
 } // namespace

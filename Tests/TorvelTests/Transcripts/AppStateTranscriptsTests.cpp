@@ -144,9 +144,18 @@ TEST_F(AppStateTranscriptsTest, aCopilotCardFollowsTheLogItsSessionIdNamesBefore
     ASSERT_TRUE(runEventLoopUntil([&] { return read("c1").status == AgentActivity::finishedFlare; }));
     EXPECT_TRUE(read("c1").flareSuppressed);
 
-    // No log there yet, or an id that is no folder name: nothing is followed.
+    // Copilot writes the log a moment after the session's first hooks: the card follows it once it
+    // is there, from its first line.
     store.handleEvent(AppStateTestStore::event("userPromptSubmitted", {{"session_id", "c2"}, {"_source", "copilot"}}));
     EXPECT_FALSE(read("c2").transcriptPath);
+    fixture.advance(1);
+    std::filesystem::create_directories(state + "/c2");
+    append(state + "/c2/events.jsonl", R"({"type":"abort","data":{"reason":"user_abort"},"id":"a","timestamp":")" +
+                                           ISO8601::formatWithMilliseconds(fixture.now) + "\"}\n");
+    ASSERT_TRUE(runEventLoopUntil([&] { return read("c2").status == AgentActivity::finishedFlare; }));
+    EXPECT_EQ(read("c2").transcriptPath, state + "/c2/events.jsonl");
+
+    // An id that is no folder name: nothing is followed.
     append(fixture.environment.file("home/.copilot/events.jsonl"), "");
     store.handleEvent(AppStateTestStore::event("userPromptSubmitted", {{"session_id", ".."}, {"_source", "copilot"}}));
     EXPECT_FALSE(read("..").transcriptPath);

@@ -1,0 +1,176 @@
+// The real Gemini CLI from npm (scripts/install-test-agents), interactive in a private tmux, offline
+// against a loopback stand-in of its model API, with the hooks the installer writes running the
+// built bridge into a real hook server and store: a turn the user interrupts with Gemini's own key
+// ends on its card, whether the model was still answering or the app held Gemini's ask, and the
+// next prompt's turn ends on the card as usual. Skipped, saying why, without the agent or tmux.
+#include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelTests/HookServer/StoreWithBridge.h"
+
+#include "Support/EventLoop.h"
+#include "Support/GeminiAPIStandIn.h"
+#include "Support/PrivateTmux.h"
+#include "Support/TestAgents.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#ifdef TORVEL_BRIDGE_BINARY
+
+namespace torvel {
+namespace {
+
+using testing::GeminiAPIStandIn;
+using testing::PrivateTmux;
+using testing::runEventLoopUntil;
+namespace TestAgents = testing::TestAgents;
+
+class GeminiHooksRealPeer : public testing::StoreWithBridge {
+protected:
+    void SetUp() override {
+        if (const auto reason = TestAgents::missingReason("gemini")) GTEST_SKIP() << *reason;
+        if (!TestAgents::node()) GTEST_SKIP() << "no node 20 or newer for Gemini CLI";
+        tmux = PrivateTmux::program();
+        if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+        StoreWithBridge::SetUp();
+        std::filesystem::create_directories(home + "/.gemini");
+        std::ofstream(home + "/.gemini/settings.json") << R"({"security":{"auth":{"selectedType":"gemini-api-key"}}})";
+        InstallerHost host;
+        host.homeDir = home;
+        host.defaults = UserDefaults::atFilePath(environment.file("installer.json"));
+        host.defaults->set(false, "cli_hooks_enabled_claude");
+        host.defaults->set(true, "cli_enabled_gemini");
+        host.claudeConfigDir = [this] { return home + "/.claude"; };
+        host.claudeVersion = [] { return std::optional<std::string>(); };
+        host.bundledBridgePath = TORVEL_BRIDGE_BINARY;
+        const std::vector<InstallFailure> failures = ConfigInstaller::install(host);
+        ASSERT_TRUE(failures.empty()) << failures.front().sentence();
+        terminals = std::make_unique<PrivateTmux>(*tmux, environment.file("tmux.sock"));
+    }
+
+    // Gemini in a terminal of its own in the folder, once it takes a prompt.
+    void start(const std::string& folder, const GeminiAPIStandIn& api) {
+        std::filesystem::create_directories(folder);
+        const std::string nodeFolder = std::filesystem::path(*TestAgents::node()).parent_path().string();
+        const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+        const std::string commandLine =
+            "env -i HOME=" + quoted(home) + " PATH=" + quoted(nodeFolder + ":/usr/bin:/bin") +
+            " TERM=xterm-256color LANG=C.UTF-8 GEMINI_API_KEY=stand-in GOOGLE_GEMINI_BASE_URL=" + quoted(api.baseURL()) +
+            " GEMINI_CLI_TRUST_WORKSPACE=true TORVEL_SOCKET_PATH=" + quoted(environment.socketPath) + " " +
+            quoted(TestAgents::program("gemini")) + " -m gemini-2.5-flash";
+        ASSERT_TRUE(terminals->start(name, folder, commandLine));
+        ASSERT_TRUE(runEventLoopUntil([&] { return shows("Type your message"); }, 90)) << screen();
+    }
+
+    // A prompt typed into Gemini's box and sent, once its hook brought it to the card. The box
+    // takes its Enter only once it has settled on the text; until then a press is lost.
+    void prompt(const std::string& folder, const std::string& text) {
+        ASSERT_TRUE(terminals->typeLine(name, text, {}));
+        ASSERT_TRUE(runEventLoopUntil([&] { return shows("> " + text); }, 30)) << screen();
+        const auto sent = [&] { return card(folder) && card(folder)->lastUserPrompt == text; };
+        ASSERT_TRUE(runEventLoopUntil(
+            [&] {
+                if (sent()) return true;
+                terminals->type(name, {"Enter"});
+                return runEventLoopUntil(sent, 2);
+            },
+            60))
+            << screen();
+    }
+    // The turn ended on the card with the reply.
+    bool endedWithReply(const std::string& folder, const std::string& reply) const {
+        const SessionSnapshot* found = card(folder);
+        return found && found->status == AgentActivity::finishedFlare && found->lastAssistantMessage == reply;
+    }
+
+    std::string screen() const { return terminals->screen(name); }
+    // The card as a failure tells it.
+    std::string described(const std::string& folder) const {
+        const SessionSnapshot* found = card(folder);
+        if (!found) return "no card";
+        return std::string(rawValue(found->status)) + (found->flareSuppressed ? " (suppressed)" : "") + ", reply " +
+               found->lastAssistantMessage.value_or("none");
+    }
+    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+
+    const SessionSnapshot* card(const std::string& folder) const {
+        for (const auto& [id, session] : store.sessionMap()) {
+            if (session.source == "gemini" && session.cwd == folder) return &session;
+        }
+        return nullptr;
+    }
+    bool hasStatus(const std::string& folder, AgentActivity status) const {
+        const SessionSnapshot* found = card(folder);
+        return found && found->status == status;
+    }
+    // Neither working nor needing the user, with nothing held for it.
+    bool atRest(const std::string& folder) const {
+        const SessionSnapshot* found = card(folder);
+        return found && found->isAtRest() && found->openPrompts.empty() && store.permissions().empty();
+    }
+
+    std::optional<std::string> tmux;
+    std::unique_ptr<PrivateTmux> terminals;
+    const std::string home = environment.file("home");
+    const std::string name = "gemini";
+};
+
+TEST_F(GeminiHooksRealPeer, aTurnInterruptedWhileTheModelAnswersEndsOnTheCardAndTheNextOneEndsAsUsual) {
+    GeminiAPIStandIn api("Hello from the stand-in.");
+    ASSERT_TRUE(api.listening());
+    const std::string folder = environment.file("work/my_app");
+    start(folder, api);
+    api.holdNextGeneration("Well, ");
+    prompt(folder, "Say hello");
+    ASSERT_TRUE(runEventLoopUntil([&] { return api.holding() && shows("Well,"); }, 60)) << screen();
+    ASSERT_TRUE(hasStatus(folder, AgentActivity::working)) << "the turn runs on the card";
+
+    ASSERT_TRUE(terminals->type(name, {"Escape"}));
+    ASSERT_TRUE(runEventLoopUntil([&] { return shows("Request cancelled."); }, 30)) << screen();
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder);
+    EXPECT_TRUE(card(folder)->flareSuppressed) << "an interrupted turn ends without the just-finished flourish";
+    EXPECT_TRUE(card(folder)->interrupted);
+
+    prompt(folder, "Say hello again");
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, "Hello from the stand-in."); }, 60))
+        << described(folder) << "\n" << screen();
+    EXPECT_FALSE(card(folder)->flareSuppressed) << "a turn that ran to its end flares";
+    EXPECT_EQ(store.sessionMap().size(), 1u);
+}
+
+// Gemini keeps running the hook of its ask after the user cancels it, so the app lets the ask go:
+// the card offers no answer to a call Gemini dropped, and the bridge ends without one.
+TEST_F(GeminiHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskLetsTheAskGo) {
+    const std::string folder = environment.file("work/v1.2");
+    const std::string target = folder + "/touched";
+    GeminiAPIStandIn api("The file is dealt with.",
+                         GeminiAPIStandIn::ToolCall{"run_shell_command", {{"command", "touch " + target}, {"description", "Touch"}}});
+    ASSERT_TRUE(api.listening());
+    start(folder, api);
+    prompt(folder, "Touch the file");
+    ASSERT_TRUE(runEventLoopUntil([&] { return !store.permissions().empty(); }, 60)) << screen();
+    ASSERT_TRUE(hasStatus(folder, AgentActivity::needsInput));
+    ASSERT_TRUE(runEventLoopUntil([&] { return shows("Executing Hook"); }, 30)) << screen();
+
+    ASSERT_TRUE(terminals->type(name, {"Escape"}));
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 10)) << described(folder) << "\n" << screen();
+    EXPECT_TRUE(card(folder)->flareSuppressed);
+    // Gemini's hook is over: its screen no longer waits for the bridge.
+    EXPECT_TRUE(runEventLoopUntil([&] { return !shows("Executing Hook"); }, 10)) << screen();
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    // The next prompt asks again; the card's answer is the one Gemini acts on, and its turn ends.
+    // (Gemini reads only a hook's refusal: its own prompt follows an allowance.)
+    prompt(folder, "Touch it now");
+    ASSERT_TRUE(runEventLoopUntil([&] { return !store.permissions().empty(); }, 60)) << screen();
+    store.denyPermission(store.permissions().front().promptId);
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, "The file is dealt with."); }, 60))
+        << described(folder) << "\n" << screen();
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
