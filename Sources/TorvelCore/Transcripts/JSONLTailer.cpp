@@ -93,15 +93,23 @@ void JSONLTailer::attach(const std::string& sessionId, const std::string& filePa
         auto self = weak.lock();
         if (!self) return;
         self->detachOnQueue(sessionId);
-        self->attachOnQueue(sessionId, filePath, fromStart ? std::optional<std::int64_t>(0) : std::nullopt,
-                            seedCodexTurnAtEOF, progressContext, trackOrigin);
-        // What the file already holds is read at once, as if it had just been written.
         if (fromStart) {
-            if (const auto watch = self->watches.find(sessionId); watch != self->watches.end()) {
-                self->handleEvents(watch->second, FileWatchEvents{.write = true});
-            }
+            self->attachFromStartOnQueue(sessionId, filePath, seedCodexTurnAtEOF, progressContext, trackOrigin);
+        } else {
+            self->attachOnQueue(sessionId, filePath, std::nullopt, seedCodexTurnAtEOF, progressContext, trackOrigin);
         }
     });
+}
+
+void JSONLTailer::attachFromStartOnQueue(const std::string& sessionId, const std::string& path, bool codex,
+                                         const std::optional<ProgressScanContext>& progressContext,
+                                         bool trackOrigin) {
+    attachOnQueue(sessionId, path, 0, codex, progressContext, trackOrigin);
+    // What the file already holds is read at once: a file that replaced another may never be
+    // written again (an agent that rewrote its log without the turn it took back).
+    if (const auto watch = watches.find(sessionId); watch != watches.end()) {
+        handleEvents(watch->second, FileWatchEvents{.write = true});
+    }
 }
 
 void JSONLTailer::detach(const std::string& sessionId) {
@@ -253,7 +261,7 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
                 auto self = weak.lock();
                 if (!self) return;
                 self->pendingReattaches.erase(sessionId);
-                self->attachOnQueue(sessionId, path, 0, codex, progressContext, trackOrigin);
+                self->attachFromStartOnQueue(sessionId, path, codex, progressContext, trackOrigin);
             });
         return;
     }
@@ -267,7 +275,7 @@ void JSONLTailer::handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEve
             const bool trackOrigin = watch->trackOrigin;
             const std::optional<ProgressScanContext> progressContext = watch->progressContext;
             detachOnQueue(sessionId);
-            attachOnQueue(sessionId, path, 0, codex, progressContext, trackOrigin);
+            attachFromStartOnQueue(sessionId, path, codex, progressContext, trackOrigin);
             return;
         }
         if (static_cast<std::int64_t>(byName.st_size) < watch->offset) {

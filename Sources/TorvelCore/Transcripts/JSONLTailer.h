@@ -136,7 +136,8 @@ public:
 
     // These return at once; the work runs on the queue. Attaching replaces the session's watch
     // and reports only lines appended from now on, or, `fromStart`, every line of the file (for a
-    // file the session began after its card knew it).
+    // file the session began after its card knew it). A file replaced under its path is followed
+    // anew from its first byte, read at once.
     // `trackOrigin` makes every read of a file with an epoch collect done-origin records.
     void attach(const std::string& sessionId, const std::string& filePath, bool seedCodexTurnAtEOF,
                 std::optional<ProgressScanContext> progressContext = std::nullopt, bool trackOrigin = false,
@@ -233,6 +234,9 @@ private:
 
     void attachOnQueue(const std::string& sessionId, const std::string& path, std::optional<std::int64_t> initialOffset,
                        bool codex, const std::optional<ProgressScanContext>& progressContext, bool trackOrigin);
+    // At offset 0, reading what the file holds at once.
+    void attachFromStartOnQueue(const std::string& sessionId, const std::string& path, bool codex,
+                                const std::optional<ProgressScanContext>& progressContext, bool trackOrigin);
     void detachOnQueue(const std::string& sessionId);
     void handleEvents(const std::shared_ptr<Watch>& watch, FileWatchEvents events);
     void foldCodex(Watch& watch, std::string_view appended, const std::optional<ProgressScanContext>& progressContext,

@@ -188,8 +188,7 @@ TEST(JSONLTailerEngine, deletedRenamedOrReplacedFilesAreFollowedAgainFromTheirFi
         case Change::replace: std::filesystem::rename(folder.write("new.jsonl", ""), path); break;
         }
         if (change == Change::replace) {
-            // The old file's watch goes and the re-attach follows the new one, which it reads
-            // from its next write on.
+            // The old file's watch goes and the re-attach follows the new one from its first byte.
             ASSERT_TRUE(waitFor([&] { return attaches == 2; }, 10));
         } else {
             // The delete or rename reaches the old watch, which goes at once; its re-attach comes
@@ -209,7 +208,21 @@ TEST(JSONLTailerEngine, deletedRenamedOrReplacedFilesAreFollowedAgainFromTheirFi
     }
 }
 
-TEST(JSONLTailerEngine, aReplacementNoticedAtAWriteReattachesAtOnce) {
+// An agent that rewrites its log (taking a turn back) renames the new log over the old and may not
+// write it again for a long while: what it holds is read as soon as the re-attach follows it.
+TEST(JSONLTailerEngine, aLogRewrittenUnderItsPathIsReadWithoutWaitingForAWrite) {
+    TemporaryFolder folder{"torvel-tailer"};
+    const std::string path = folder.write("t.jsonl", reply("Old") + "\n");
+    TailerHarness harness;
+    harness.tailer->attach("s", path, false);
+    harness.settle();
+    std::filesystem::rename(folder.write("rewritten.jsonl", reply("Old") + "\n" + reply("Rewritten") + "\n"), path);
+    ASSERT_TRUE(harness.waitForDeltas(1));
+    EXPECT_EQ(harness.deltas().back().lastAssistantMessage, "Rewritten");
+    EXPECT_EQ(harness.watchCount(), 1);
+}
+
+TEST(JSONLTailerEngine, aReplacementNoticedAtAWriteReattachesAtOnceAndReadsTheNewFile) {
     TemporaryFolder folder{"torvel-tailer"};
     const std::string path = folder.write("t.jsonl", "");
     FakeFileWatcher* fake = nullptr;
@@ -221,15 +234,17 @@ TEST(JSONLTailerEngine, aReplacementNoticedAtAWriteReattachesAtOnce) {
     const std::vector<int> before = fake->watchedDescriptors();
     ASSERT_EQ(before.size(), 1u);
 
+    // What the new file holds is read at once: it may never be written again.
     std::filesystem::rename(folder.write("new.jsonl", reply("From the new file") + "\n"), path);
     fake->fire(before[0], {.write = true});
-    harness.settle();
-    EXPECT_TRUE(harness.deltas().empty()) << "the handling that notices it reads nothing";
-    const std::vector<int> after = fake->watchedDescriptors();
-    ASSERT_EQ(after.size(), 1u);
-    fake->fire(after[0], {.write = true});
     ASSERT_TRUE(harness.waitForDeltas(1));
     EXPECT_EQ(harness.deltas()[0].lastAssistantMessage, "From the new file");
+    const std::vector<int> after = fake->watchedDescriptors();
+    ASSERT_EQ(after.size(), 1u);
+    append(path, reply("Later") + "\n");
+    fake->fire(after[0], {.write = true});
+    ASSERT_TRUE(harness.waitForDeltas(2));
+    EXPECT_EQ(harness.deltas()[1].lastAssistantMessage, "Later") << "read once, then followed";
 }
 
 TEST(JSONLTailerEngine, aFailedReadKeepsTheOffset) {

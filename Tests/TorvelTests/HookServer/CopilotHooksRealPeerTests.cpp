@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -85,11 +86,30 @@ protected:
     bool shows(const std::string& name, const std::string& text) const {
         return terminals->screen(name).find(text) != std::string::npos;
     }
-    // Copilot's own interrupt: Esc, and Esc again once it says so.
+    // Copilot's own interrupt: Esc, and Esc again while it says so. A second press that comes too
+    // late (a busy machine) starts the pair over, so the pair is pressed until Copilot stops working.
     void interrupt(const std::string& name) {
-        ASSERT_TRUE(terminals->type(name, {"Escape"}));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows(name, "esc again"); }, 10)) << terminals->screen(name);
-        ASSERT_TRUE(terminals->type(name, {"Escape"}));
+        ASSERT_TRUE(runEventLoopUntil(
+            [&] {
+                if (!shows(name, "Working")) return true;
+                terminals->type(name, {"Escape"});
+                if (!runEventLoopUntil([&] { return shows(name, "esc again"); }, 5)) return false;
+                terminals->type(name, {"Escape"});
+                return runEventLoopUntil([&] { return !shows(name, "Working"); }, 2);
+            },
+            60))
+            << terminals->screen(name);
+    }
+    // The record types of the session's log, for a failure to show what Copilot wrote.
+    std::string loggedTypes(const std::string& folder) const {
+        std::string types = "log:";
+        const std::optional<HeldSession> held = heldIn(folder);
+        std::ifstream log(held ? held->log : "");
+        for (std::string line; std::getline(log, line);) {
+            const JSON record = JSON::parse(line, nullptr, false);
+            types += " " + (record.is_object() ? record.value("type", "?") : std::string("?"));
+        }
+        return types;
     }
     std::string described(const std::string& folder) const {
         const auto* found = card(folder);
@@ -186,7 +206,8 @@ TEST_F(CopilotHooksRealPeer, aTurnInterruptedWhileTheModelAnswersEndsOnTheCard) 
     ASSERT_TRUE(card(folder) && card(folder)->second.status == AgentActivity::working);
 
     interrupt("answer");
-    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder) << "\n" << terminals->screen("answer");
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5))
+        << described(folder) << "\n" << terminals->screen("answer") << "\n" << loggedTypes(folder);
     EXPECT_TRUE(card(folder)->second.flareSuppressed) << "an interrupted turn ends without the just-finished flourish";
 
     ASSERT_TRUE(terminals->typeLine("answer", "Say hello again"));
@@ -209,7 +230,8 @@ TEST_F(CopilotHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskEndsOnTheCard
     ASSERT_EQ(card(folder)->second.status, AgentActivity::needsInput);
 
     interrupt("ask");
-    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder) << "\n" << terminals->screen("ask");
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5))
+        << described(folder) << "\n" << terminals->screen("ask") << "\n" << loggedTypes(folder);
     EXPECT_FALSE(std::filesystem::exists(target));
 
     // The next prompt's turn ends on the card, the card's answer being the one Copilot acts on.
@@ -235,7 +257,8 @@ TEST_F(CopilotHooksRealPeer, aPromptTakenBackBeforeTheFirstWordsEndsItsTurnOnThe
     ASSERT_TRUE(card(folder) && card(folder)->second.status == AgentActivity::working);
 
     interrupt("back");
-    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder) << "\n" << terminals->screen("back");
+    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5))
+        << described(folder) << "\n" << terminals->screen("back") << "\n" << loggedTypes(folder);
     // Copilot put the prompt back into its box: sent again, its turn ends on the card.
     ASSERT_TRUE(runEventLoopUntil([&] { return shows("back", "❯ Say hello"); }, 10)) << terminals->screen("back");
     // The box takes its Enter once it has settled on the text; until then a press is lost.

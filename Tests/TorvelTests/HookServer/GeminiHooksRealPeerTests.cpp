@@ -116,21 +116,26 @@ protected:
     const std::string name = "gemini";
 };
 
+// Interrupted after the model's first words or before them, alike.
 TEST_F(GeminiHooksRealPeer, aTurnInterruptedWhileTheModelAnswersEndsOnTheCardAndTheNextOneEndsAsUsual) {
     GeminiAPIStandIn api("Hello from the stand-in.");
     ASSERT_TRUE(api.listening());
     const std::string folder = environment.file("work/my_app");
     start(folder, api);
-    api.holdNextGeneration("Well, ");
-    prompt(folder, "Say hello");
-    ASSERT_TRUE(runEventLoopUntil([&] { return api.holding() && shows("Well,"); }, 60)) << screen();
-    ASSERT_TRUE(hasStatus(folder, AgentActivity::working)) << "the turn runs on the card";
+    int turn = 0;
+    for (const std::optional<std::string>& firstWords : {std::optional<std::string>("Well, "), std::optional<std::string>()}) {
+        SCOPED_TRACE(firstWords ? "after the first words" : "before the first words");
+        const std::string text = "Say hello, take " + std::to_string(++turn);
+        api.holdNextGeneration(firstWords);
+        prompt(folder, text);
+        ASSERT_TRUE(runEventLoopUntil([&] { return api.holding() && (!firstWords || shows("Well,")); }, 60)) << screen();
+        ASSERT_TRUE(hasStatus(folder, AgentActivity::working)) << "the turn runs on the card";
 
-    ASSERT_TRUE(terminals->type(name, {"Escape"}));
-    ASSERT_TRUE(runEventLoopUntil([&] { return shows("Request cancelled."); }, 30)) << screen();
-    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5)) << described(folder);
-    EXPECT_TRUE(card(folder)->flareSuppressed) << "an interrupted turn ends without the just-finished flourish";
-    EXPECT_TRUE(card(folder)->interrupted);
+        ASSERT_TRUE(terminals->type(name, {"Escape"}));
+        EXPECT_TRUE(runEventLoopUntil([&] { return !api.holding() && atRest(folder); }, 5)) << described(folder) << "\n" << screen();
+        EXPECT_TRUE(card(folder)->flareSuppressed) << "an interrupted turn ends without the just-finished flourish";
+        EXPECT_TRUE(card(folder)->interrupted);
+    }
 
     prompt(folder, "Say hello again");
     EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, "Hello from the stand-in."); }, 60))
