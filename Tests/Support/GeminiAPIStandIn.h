@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Support/GenerationHold.h"
 #include "Support/LoopbackHTTPServer.h"
 
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -40,31 +40,17 @@ public:
 
     // The next streamed generation only sends `firstWords` as a chunk of its own and waits, or, with
     // none, waits before sending anything; the one after is answered as usual again.
-    void holdNextGeneration(std::optional<std::string> firstWords) {
-        std::lock_guard lock(mutex);
-        pending = Held{std::make_shared<Server::Gate>(), std::move(firstWords)};
-    }
+    void holdNextGeneration(std::optional<std::string> firstWords) { hold.holdNext(std::move(firstWords)); }
     // A generation is held open right now and the agent is still connected to it: with first words,
     // they have been sent.
-    bool holding() const {
-        std::lock_guard lock(mutex);
-        return current && current->waiting();
-    }
+    bool holding() const { return hold.holding(); }
     // Sends the rest of the held generation; a hold not yet taken by a generation is dropped.
-    void release() {
-        std::lock_guard lock(mutex);
-        if (current) current->release();
-        pending.reset();
-    }
+    void release() { hold.release(); }
 
 private:
     using Server = LoopbackHTTPServer;
     // Ordered, so that the chunks read as the API's own do.
     using JSON = nlohmann::ordered_json;
-    struct Held {
-        std::shared_ptr<Server::Gate> gate;
-        std::optional<std::string> firstWords;
-    };
 
     Server::Response answer(const Server::Request& request) {
         constexpr std::string_view prefix = "POST /v1beta/models/";
@@ -77,12 +63,7 @@ private:
         const JSON part = call ? JSON{{"functionCall", {{"name", toolCall->name}, {"args", toolCall->arguments}}}}
                                : JSON{{"text", reply}};
         const std::string last = chunk(part, model, true);
-        std::optional<Held> held;
-        {
-            std::lock_guard lock(mutex);
-            held.swap(pending);
-            if (held) current = held->gate;
-        }
+        const std::optional<GenerationHold::Taken> held = hold.take();
         if (!held) {
             ++counter;
             return {"200 OK", "text/event-stream", last};
@@ -139,9 +120,7 @@ private:
     const std::optional<ToolCall> toolCall;
     std::atomic<int> served = 0;
     std::atomic<int> callsServed = 0;
-    mutable std::mutex mutex;
-    std::optional<Held> pending;
-    std::shared_ptr<Server::Gate> current;
+    GenerationHold hold;
     // Last, so that its thread stops before the rest of the stand-in goes.
     Server server{[this](const Server::Request& request) { return answer(request); }};
 };

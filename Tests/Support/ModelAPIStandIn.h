@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/GenerationHold.h"
 #include "Support/LoopbackHTTPServer.h"
 
 #include <nlohmann/json.hpp>
@@ -44,22 +45,12 @@ public:
     // The next streamed generation only sends `firstWords` as the start of its text and waits, or,
     // with none, waits before sending anything; the one after is answered as usual again. What
     // follows the first words is the turn's usual end (the reply, or the tool call after them).
-    void holdNextGeneration(std::optional<std::string> firstWords) {
-        std::lock_guard lock(mutex);
-        pending = Held{std::make_shared<Server::Gate>(), std::move(firstWords)};
-    }
+    void holdNextGeneration(std::optional<std::string> firstWords) { hold.holdNext(std::move(firstWords)); }
     // A generation is held open right now and the agent is still connected to it: with first words,
     // they have been sent.
-    bool holding() const {
-        std::lock_guard lock(mutex);
-        return current && current->waiting();
-    }
+    bool holding() const { return hold.holding(); }
     // Sends the rest of the held generation; a hold not yet taken by a generation is dropped.
-    void release() {
-        std::lock_guard lock(mutex);
-        if (current) current->release();
-        pending.reset();
-    }
+    void release() { hold.release(); }
     // The JSON bodies of the generations asked for so far, in order.
     std::vector<nlohmann::json> requests() const {
         std::lock_guard lock(mutex);
@@ -70,10 +61,6 @@ private:
     using Server = LoopbackHTTPServer;
     using JSON = nlohmann::json;
     enum class Wire { anthropic, chat, responses };
-    struct Held {
-        std::shared_ptr<Server::Gate> gate;
-        std::optional<std::string> firstWords;
-    };
 
     Server::Response answer(const Server::Request& request) {
         const std::string line = request.head.substr(0, request.head.find("\r\n"));
@@ -96,12 +83,7 @@ private:
         const bool stream = body.contains("stream") && body["stream"] == true;
         const bool call = toolCall && offersTool(body, *wire) && !carriesToolResult(body, *wire);
         std::atomic<int>& counter = call ? callsServed : served;
-        std::optional<Held> held;
-        if (stream) {
-            std::lock_guard lock(mutex);
-            held.swap(pending);
-            if (held) current = held->gate;
-        }
+        const std::optional<GenerationHold::Taken> held = stream ? hold.take() : std::nullopt;
         const std::optional<std::string> firstWords = held ? held->firstWords : std::nullopt;
         Server::Response response = Server::notFound();
         switch (*wire) {
@@ -342,8 +324,7 @@ private:
     std::atomic<int> callsServed = 0;
     mutable std::mutex mutex;
     std::vector<nlohmann::json> bodies;
-    std::optional<Held> pending;
-    std::shared_ptr<Server::Gate> current;
+    GenerationHold hold;
     // Last, so that its thread stops before the rest of the stand-in goes.
     Server server{[this](const Server::Request& request) { return answer(request); }};
 };

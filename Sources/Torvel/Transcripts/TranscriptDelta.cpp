@@ -275,6 +275,16 @@ void TranscriptDelta::applyTranscriptDelta(const ConversationTailDelta& delta) {
     }
 }
 
+void TranscriptDelta::clearToolOfRestedCard(const std::string& sessionId) {
+    StoreCards& cards = host.cards();
+    const SessionSnapshot* card = cards.card(sessionId);
+    if (!card || !card->isAtRest() || (!card->currentTool && !card->toolDescription)) return;
+    SessionSnapshot* rested = cards.writableSession(sessionId);
+    rested->currentTool.reset();
+    rested->toolDescription.reset();
+    host.refreshDerivedState(cards.now());
+}
+
 void TranscriptDelta::applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt) {
     StoreCards& cards = host.cards();
     const SessionSnapshot* before = cards.card(sessionId);
@@ -282,13 +292,7 @@ void TranscriptDelta::applyClaudeTranscriptInterrupt(const std::string& sessionI
     const SessionSnapshot cardBefore = *before;
     cards.promptInput(StatusInput::transcriptTurnInterrupted(interrupt), sessionId);
 
-    const SessionSnapshot* after = cards.card(sessionId);
-    if (after && after->isAtRest() && (after->currentTool || after->toolDescription)) {
-        SessionSnapshot* card = cards.writableSession(sessionId);
-        card->currentTool.reset();
-        card->toolDescription.reset();
-        host.refreshDerivedState(cards.now());
-    }
+    clearToolOfRestedCard(sessionId);
     const SessionSnapshot* cardAfter = cards.card(sessionId);
     std::string outcome;
     if (!cardAfter) {
@@ -331,18 +335,13 @@ void TranscriptDelta::applyAgentInterrupt(const std::string& sessionId, TimePoin
         const std::set<std::string> dropped = asking->pendingInterruptAskIds;
         host.releaseDroppedAsks(sessionId, dropped);
     }
+    clearToolOfRestedCard(sessionId);
     const SessionSnapshot* after = cards.card(sessionId);
-    if (after && after->isAtRest() && (after->currentTool || after->toolDescription)) {
-        SessionSnapshot* card = cards.writableSession(sessionId);
-        card->currentTool.reset();
-        card->toolDescription.reset();
-        host.refreshDerivedState(cards.now());
-    }
     const char* outcome = "refused";
     if (after && wasRunningOrAsking && after->isAtRest()) outcome = "ended";
     else if (after && after->status == AgentActivity::needsInput) outcome = "held";
     const long long lag = std::llround(secondsBetween(occurredAt, cards.now()) * 1000);
-    host.driverLog("agent-interrupt session=" + sessionId +  " source=" + source + " outcome=" + outcome +
+    host.driverLog("agent-interrupt session=" + sessionId + " source=" + source + " outcome=" + outcome +
                        " lagMs=" + std::to_string(lag),
                    StatusDriverLogCategory::appState);
 }

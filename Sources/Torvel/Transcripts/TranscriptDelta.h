@@ -26,6 +26,8 @@ private:
     void applyClaudeTranscriptInterrupt(const std::string& sessionId, const ClaudeTranscriptInterrupt& interrupt);
     // The agent's own log says the user interrupted the turn: it ends, and the asks it held are let go.
     void applyAgentInterrupt(const std::string& sessionId, TimePoint occurredAt);
+    // A card an interrupt put at rest shows no tool running.
+    void clearToolOfRestedCard(const std::string& sessionId);
 };
 
 } // namespace torvel
