@@ -23,7 +23,6 @@ public:
 
     // Waits for the session's log, anew from now.
     void await(const std::string& sessionId, const std::string& log);
-    std::size_t waitingCount() const { return waiting.size(); }
 
 private:
     struct Waiting {

@@ -111,6 +111,12 @@ protected:
         }
         return types;
     }
+    // The card came to rest within a few seconds of Copilot's interrupt; else what the card, the
+    // terminal and Copilot's log showed.
+    void expectCameToRest(const std::string& folder, const std::string& name) {
+        EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5))
+            << described(folder) << "\n" << terminals->screen(name) << "\n" << loggedTypes(folder);
+    }
     std::string described(const std::string& folder) const {
         const auto* found = card(folder);
         if (!found) return "no card";
@@ -206,8 +212,7 @@ TEST_F(CopilotHooksRealPeer, aTurnInterruptedWhileTheModelAnswersEndsOnTheCard) 
     ASSERT_TRUE(card(folder) && card(folder)->second.status == AgentActivity::working);
 
     interrupt("answer");
-    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5))
-        << described(folder) << "\n" << terminals->screen("answer") << "\n" << loggedTypes(folder);
+    expectCameToRest(folder, "answer");
     EXPECT_TRUE(card(folder)->second.flareSuppressed) << "an interrupted turn ends without the just-finished flourish";
 
     ASSERT_TRUE(terminals->typeLine("answer", "Say hello again"));
@@ -230,8 +235,7 @@ TEST_F(CopilotHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskEndsOnTheCard
     ASSERT_EQ(card(folder)->second.status, AgentActivity::needsInput);
 
     interrupt("ask");
-    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5))
-        << described(folder) << "\n" << terminals->screen("ask") << "\n" << loggedTypes(folder);
+    expectCameToRest(folder, "ask");
     EXPECT_FALSE(std::filesystem::exists(target));
 
     // The next prompt's turn ends on the card, the card's answer being the one Copilot acts on.
@@ -257,8 +261,7 @@ TEST_F(CopilotHooksRealPeer, aPromptTakenBackBeforeTheFirstWordsEndsItsTurnOnThe
     ASSERT_TRUE(card(folder) && card(folder)->second.status == AgentActivity::working);
 
     interrupt("back");
-    EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 5))
-        << described(folder) << "\n" << terminals->screen("back") << "\n" << loggedTypes(folder);
+    expectCameToRest(folder, "back");
     // Copilot put the prompt back into its box: sent again, its turn ends on the card.
     ASSERT_TRUE(runEventLoopUntil([&] { return shows("back", "❯ Say hello"); }, 10)) << terminals->screen("back");
     // The box takes its Enter once it has settled on the text; until then a press is lost.

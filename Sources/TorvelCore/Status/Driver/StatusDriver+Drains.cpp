@@ -191,14 +191,7 @@ void StatusDriver::handlePeerDisconnect(const std::string& sessionId, const std:
     for (const std::string& id : toMark) promptInput(StatusInput::promptSocketDisconnected(id), target);
     drainQuestions(target, promptId, "peer-disconnect", QuestionDrainDisposition::resolve, {}, true);
     drainPermissions(target, promptId, "peer-disconnect", {}, true);
-
-    auto card = sessions().find(target);
-    if (card != sessions().end() && card->second.status != AgentActivity::needsInput) {
-        card->second.currentTool.reset();
-        card->second.toolDescription.reset();
-    }
-    driverShowNextPending();
-    driverRefresh();
+    settleAfterWithdrawnAsks(target);
 }
 
 void StatusDriver::releaseDroppedAsks(const std::string& forSession, const std::set<std::string>& promptIds,
@@ -235,8 +228,12 @@ void StatusDriver::releaseDroppedAsks(const std::string& forSession, const std::
     for (const QuestionRequest& question : questions) {
         promptInput(StatusInput::promptResolved(question.promptId), forSession);
     }
+    settleAfterWithdrawnAsks(forSession);
+}
 
-    auto card = sessions().find(forSession);
+void StatusDriver::settleAfterWithdrawnAsks(const std::string& sessionId) {
+    // A card no longer asking runs no tool it was asked about.
+    auto card = sessions().find(sessionId);
     if (card != sessions().end() && card->second.status != AgentActivity::needsInput) {
         card->second.currentTool.reset();
         card->second.toolDescription.reset();

@@ -331,6 +331,8 @@ private:
     std::optional<HookEvent> adoptedAsk(const HookEvent& event);
     // What becomes of a leaving card once its asks are settled: an archived row, a tombstone, or gone.
     void settleRemovedCard(const std::string& id, StatusRemovalReason reason);
+    // After a card's asks were withdrawn: its tool goes unless it still asks, and the next ask shows.
+    void settleAfterWithdrawnAsks(const std::string& sessionId);
 };
 
 } // namespace torvel
