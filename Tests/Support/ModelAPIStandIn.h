@@ -23,6 +23,10 @@ namespace torvel::testing {
 // such tool (titles, summaries) get the reply. Point the agent's base URL at `baseURL()` (with
 // "/v1" where it wants it); any API key will do.
 //
+// An agent compacts its conversation once a turn's reported usage passes its limit: a call can
+// report many input tokens, and `answerSummaries` answers the agent's request for a summary with
+// text of its own, so that a test tells the summary from the turn's reply.
+//
 // `holdNextGeneration` keeps the next streamed generation open, in all three forms, so that a test
 // can interrupt the agent while its model is still answering: its first words (or not a byte) go at
 // once, the rest once `release()` is called; the agent's other requests are answered meanwhile.
@@ -31,6 +35,10 @@ public:
     struct ToolCall {
         std::string name;        // as the agent offers it in the request's tools
         nlohmann::json arguments = nlohmann::json::object();
+        std::optional<int> inputTokens = std::nullopt;  // the usage the answer with the call reports
+        // Called only once: an agent that compacted its conversation no longer carries the call's
+        // result, and would be given the call again.
+        bool once = false;
     };
 
     explicit ModelAPIStandIn(std::string reply = "Done.", std::optional<ToolCall> toolCall = std::nullopt)
@@ -45,7 +53,16 @@ public:
     // The next streamed generation only sends `firstWords` as the start of its text and waits, or,
     // with none, waits before sending anything; the one after is answered as usual again. What
     // follows the first words is the turn's usual end (the reply, or the tool call after them).
-    void holdNextGeneration(std::optional<std::string> firstWords) { hold.holdNext(std::move(firstWords)); }
+    // With `carrying`, the next generation whose request holds that text is the one held.
+    void holdNextGeneration(std::optional<std::string> firstWords, std::optional<std::string> carrying = std::nullopt) {
+        hold.holdNext(std::move(firstWords), std::move(carrying));
+    }
+    // A request whose last message holds `cue` (the agent's own words when it asks for a summary of
+    // the conversation) is answered with `summary` instead of the reply, and never with the call.
+    void answerSummaries(std::string cue, std::string summary) {
+        std::lock_guard lock(mutex);
+        summaries = Summaries{std::move(cue), std::move(summary)};
+    }
     // A generation is held open right now and the agent is still connected to it: with first words,
     // they have been sent.
     bool holding() const { return hold.holding(); }
@@ -61,6 +78,17 @@ private:
     using Server = LoopbackHTTPServer;
     using JSON = nlohmann::json;
     enum class Wire { anthropic, chat, responses };
+    struct Summaries {
+        std::string cue;
+        std::string summary;
+    };
+    // What a generation says, in any of the three forms.
+    struct Answer {
+        std::string text;
+        bool call = false;
+        std::optional<std::string> firstWords;
+        int inputTokens = 3;
+    };
 
     Server::Response answer(const Server::Request& request) {
         const std::string line = request.head.substr(0, request.head.find("\r\n"));
@@ -81,15 +109,18 @@ private:
         }
         const std::string model = text(body, "model", "model");
         const bool stream = body.contains("stream") && body["stream"] == true;
-        const bool call = toolCall && offersTool(body, *wire) && !carriesToolResult(body, *wire);
+        const std::optional<std::string> summary = summaryAsked(body, *wire);
+        const bool call = toolCall && !summary && offersTool(body, *wire) && !carriesToolResult(body, *wire) &&
+                          !(toolCall->once && callsServed > 0);
         std::atomic<int>& counter = call ? callsServed : served;
-        const std::optional<GenerationHold::Taken> held = stream ? hold.take() : std::nullopt;
-        const std::optional<std::string> firstWords = held ? held->firstWords : std::nullopt;
+        const std::optional<GenerationHold::Taken> held = stream ? hold.take(request.body) : std::nullopt;
+        Answer generation{summary.value_or(reply), call, held ? held->firstWords : std::nullopt};
+        if (call && toolCall->inputTokens) generation.inputTokens = *toolCall->inputTokens;
         Server::Response response = Server::notFound();
         switch (*wire) {
-        case Wire::anthropic: response = anthropic(model, stream, call, firstWords); break;
-        case Wire::chat: response = chat(model, stream, call, firstWords); break;
-        case Wire::responses: response = responses(model, stream, call, firstWords); break;
+        case Wire::anthropic: response = anthropic(model, stream, generation); break;
+        case Wire::chat: response = chat(model, stream, generation); break;
+        case Wire::responses: response = responses(model, stream, generation); break;
         }
         if (!held) {
             ++counter;
@@ -130,6 +161,15 @@ private:
         return false;
     }
 
+    // The summary a request asks for with its last message, if it does.
+    std::optional<std::string> summaryAsked(const JSON& body, Wire wire) const {
+        const auto items = body.find(wire == Wire::responses ? "input" : "messages");
+        if (items == body.end() || !items->is_array() || items->empty()) return std::nullopt;
+        std::lock_guard lock(mutex);
+        if (!summaries || items->back().dump().find(summaries->cue) == std::string::npos) return std::nullopt;
+        return summaries->summary;
+    }
+
     static bool carriesToolResult(const JSON& body, Wire wire) {
         const auto items = body.find(wire == Wire::responses ? "input" : "messages");
         if (items == body.end() || !items->is_array()) return false;
@@ -150,10 +190,10 @@ private:
         return (event ? std::string("event: ") + event + "\n" : std::string()) + "data: " + data.dump() + "\n\n";
     }
 
-    static JSON usage(Wire wire) {
-        if (wire == Wire::anthropic) return {{"input_tokens", 3}, {"output_tokens", 2}};
-        if (wire == Wire::chat) return {{"prompt_tokens", 3}, {"completion_tokens", 2}, {"total_tokens", 5}};
-        return {{"input_tokens", 3}, {"output_tokens", 2}, {"total_tokens", 5}};
+    static JSON usage(Wire wire, int inputTokens) {
+        if (wire == Wire::anthropic) return {{"input_tokens", inputTokens}, {"output_tokens", 2}};
+        if (wire == Wire::chat) return {{"prompt_tokens", inputTokens}, {"completion_tokens", 2}, {"total_tokens", inputTokens + 2}};
+        return {{"input_tokens", inputTokens}, {"output_tokens", 2}, {"total_tokens", inputTokens + 2}};
     }
 
     Server::Response modelList() const {
@@ -161,12 +201,14 @@ private:
                 JSON{{"object", "list"}, {"data", JSON::array({{{"id", "model"}, {"object", "model"}, {"owned_by", "test"}}})}}.dump()};
     }
 
-    Server::Response anthropic(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
+    Server::Response anthropic(const std::string& model, bool stream, const Answer& answer) const {
+        const bool call = answer.call;
+        const std::optional<std::string>& firstWords = answer.firstWords;
         const JSON block = call ? JSON{{"type", "tool_use"}, {"id", "toolu_1"}, {"name", toolCall->name}, {"input", toolCall->arguments}}
-                                : JSON{{"type", "text"}, {"text", reply}};
+                                : JSON{{"type", "text"}, {"text", answer.text}};
         const std::string stop = call ? "tool_use" : "end_turn";
         JSON message = {{"id", "msg_1"}, {"type", "message"}, {"role", "assistant"}, {"model", model},
-                        {"stop_sequence", nullptr}, {"usage", usage(Wire::anthropic)}};
+                        {"stop_sequence", nullptr}, {"usage", usage(Wire::anthropic, answer.inputTokens)}};
         if (!stream) {
             message["content"] = JSON::array({block});
             message["stop_reason"] = stop;
@@ -193,7 +235,7 @@ private:
                 delta(index, {{"type", "text_delta"}, {"text", *firstWords}});
                 events = &rest;
             }
-            if (!call) delta(index, {{"type", "text_delta"}, {"text", reply}});
+            if (!call) delta(index, {{"type", "text_delta"}, {"text", answer.text}});
             stopBlock(index++);
         }
         if (call) {
@@ -211,19 +253,21 @@ private:
         return response;
     }
 
-    Server::Response chat(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
+    Server::Response chat(const std::string& model, bool stream, const Answer& answer) const {
+        const bool call = answer.call;
+        const std::optional<std::string>& firstWords = answer.firstWords;
         const JSON calls = call ? JSON::array({{{"index", 0}, {"id", "call_1"}, {"type", "function"},
                                                 {"function", {{"name", toolCall->name}, {"arguments", toolCall->arguments.dump()}}}}})
                                 : JSON();
         const std::string finish = call ? "tool_calls" : "stop";
         const JSON base = {{"id", "chatcmpl-1"}, {"created", 1767225600}, {"model", model}};
         if (!stream) {
-            JSON message = {{"role", "assistant"}, {"content", call ? JSON() : JSON(reply)}};
+            JSON message = {{"role", "assistant"}, {"content", call ? JSON() : JSON(answer.text)}};
             if (call) message["tool_calls"] = calls;
             JSON body = base;
             body["object"] = "chat.completion";
             body["choices"] = JSON::array({{{"index", 0}, {"message", message}, {"finish_reason", finish}}});
-            body["usage"] = usage(Wire::chat);
+            body["usage"] = usage(Wire::chat, answer.inputTokens);
             return {"200 OK", "application/json", body.dump()};
         }
         const auto chunk = [&base](JSON delta, JSON finishReason) {
@@ -236,9 +280,9 @@ private:
         JSON after = JSON::object();
         if (firstWords) first["content"] = *firstWords;
         JSON& ending = firstWords ? after : first;
-        if (call) ending["tool_calls"] = calls; else ending["content"] = reply;
+        if (call) ending["tool_calls"] = calls; else ending["content"] = answer.text;
         JSON last = chunk(JSON::object(), finish);
-        last["usage"] = usage(Wire::chat);
+        last["usage"] = usage(Wire::chat, answer.inputTokens);
         const std::string end = sse(last) + "data: [DONE]\n\n";
         if (!firstWords) return {"200 OK", "text/event-stream", sse(chunk(first, nullptr)) + end};
         Server::Response response{"200 OK", "text/event-stream", sse(chunk(first, nullptr))};
@@ -246,10 +290,12 @@ private:
         return response;
     }
 
-    Server::Response responses(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
+    Server::Response responses(const std::string& model, bool stream, const Answer& answer) const {
+        const bool call = answer.call;
+        const std::optional<std::string>& firstWords = answer.firstWords;
         // First words come as a message of their own before the tool call.
         const bool message = !call || firstWords;
-        const std::string said = firstWords.value_or("") + (call ? "" : reply);
+        const std::string said = firstWords.value_or("") + (call ? "" : answer.text);
         const JSON messageItem = {{"type", "message"}, {"id", "msg_1"}, {"role", "assistant"}, {"status", "completed"},
                                   {"content", JSON::array({{{"type", "output_text"}, {"text", said}, {"annotations", JSON::array()}}})}};
         const JSON callItem = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", toolCall->name},
@@ -259,7 +305,7 @@ private:
         if (message) output.push_back(messageItem);
         if (call) output.push_back(callItem);
         JSON response = {{"id", "resp_1"}, {"object", "response"}, {"created_at", 1767225600}, {"model", model},
-                         {"status", "completed"}, {"output", output}, {"usage", usage(Wire::responses)}};
+                         {"status", "completed"}, {"output", output}, {"usage", usage(Wire::responses, answer.inputTokens)}};
         if (!stream) return {"200 OK", "application/json", response.dump()};
         JSON started = response;
         started["status"] = "in_progress";
@@ -293,7 +339,7 @@ private:
                 delta(*firstWords);
                 events = &rest;
             }
-            if (!call) delta(reply);
+            if (!call) delta(answer.text);
             next({{"type", "response.output_text.done"}, {"output_index", index}, {"item_id", "msg_1"}, {"content_index", 0},
                   {"text", said}});
             JSON done = part;
@@ -324,6 +370,7 @@ private:
     std::atomic<int> callsServed = 0;
     mutable std::mutex mutex;
     std::vector<nlohmann::json> bodies;
+    std::optional<Summaries> summaries;
     GenerationHold hold;
     // Last, so that its thread stops before the rest of the stand-in goes.
     Server server{[this](const Server::Request& request) { return answer(request); }};
