@@ -57,11 +57,8 @@ protected:
         if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
         StoreWithBridge::SetUp();
         terminals = std::make_unique<PrivateTmux>(*tmux, environment.file("tmux.sock"));
-        // Each event's sound plays once the event has landed on the card.
-        store.services().soundPlayer.handleEvent = [this](const std::string& name) {
-            landed.push_back(name);
-            sample("after " + name);
-        };
+        // An event's sound plays once the event has landed on the card.
+        store.services().soundPlayer.handleEvent = [this](const std::string& sound) { sample("after " + sound); };
     }
 
     void TearDown() override {
@@ -187,8 +184,10 @@ protected:
         const SessionSnapshot* found = card(work);
         return found && found->status == AgentActivity::finishedFlare && found->lastAssistantMessage == text;
     }
-    // An event of the name landed after the last of the other.
+    // A hook of the name landed after the last of the other: the store notes each as it takes it.
     bool landedAfter(const std::string& earlier, const std::string& later) const {
+        std::vector<std::string> landed;
+        for (const DiagnosticHookEvent& event : store.recentHookEvents()) landed.push_back(event.eventName);
         const auto at = std::find(landed.rbegin(), landed.rend(), earlier);
         return at != landed.rend() && std::find(landed.rbegin(), at, later) != at;
     }
@@ -272,7 +271,6 @@ protected:
     const std::string codexHome = environment.file("codex");
     const std::string name = "codex";
     static constexpr int compactionLimit = 20000;
-    std::vector<std::string> landed;
     std::optional<Expected> expected;
     std::vector<std::string> departures;
 };
@@ -333,15 +331,15 @@ TEST_F(CodexCompactionRealPeer, aCompactBetweenTurnsKeepsTheConversationOnTheCar
     const std::optional<std::string> transcript = card(work)->transcriptPath;
     ASSERT_TRUE(transcript);
 
-    // Codex's screen says it works while it compacts; the card keeps the turn it showed.
+    // Codex's screen says it works while it compacts; the card stays at rest with the turn it showed.
     expected = Expected{work, [&](const SessionSnapshot& session) -> std::optional<std::string> {
+                            if (!session.isAtRest()) return "not at rest";
                             if (session.lastUserPrompt != first) return "not the user's prompt";
                             if (session.lastAssistantMessage != reply) return "not the turn's reply";
                             return summaryShown(session);
                         }};
     send("/compact", [&] { return compactionAfter(rollout(), first).second.has_value(); });
     ASSERT_TRUE(sampledUntil([&] { return landedAfter("PreCompact", "PostCompact") && !workingSeconds(); }, 30)) << screen();
-    EXPECT_TRUE(runEventLoopUntil([&] { return card(work)->isAtRest(); }, 10)) << described(work);
     EXPECT_TRUE(departures.empty()) << departuresText();
 
     const std::string second = "And what comes after it?";
