@@ -150,7 +150,7 @@ TEST_F(GeminiHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskLetsTheAskGo) 
     const std::string folder = environment.file("work/v1.2");
     const std::string target = folder + "/touched";
     GeminiAPIStandIn api("The file is dealt with.",
-                         GeminiAPIStandIn::ToolCall{"run_shell_command", {{"command", "touch " + target}, {"description", "Touch"}}});
+                         {{"run_shell_command", {{"command", "touch " + target}, {"description", "Touch"}}}});
     ASSERT_TRUE(api.listening());
     start(folder, api);
     prompt(folder, "Touch the file");
