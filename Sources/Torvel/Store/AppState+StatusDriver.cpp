@@ -209,7 +209,8 @@ void AppStateStatusDriver::driverHumanPromptArrived(const std::string& sessionId
 void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std::string& sessionId,
                                   const std::string& normalizedName,
                                   const std::optional<std::string>& cwdBeforeReduce) {
-    if (normalizedName == "SessionStart") {
+    // A session that goes on after a compaction has not come back.
+    if (normalizedName == "SessionStart" && !event.continuesSession()) {
         store().services().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
     }
     if (normalizedName == "UserPromptSubmit") store().reminders().noteTypedPrompt(event, sessionId);

@@ -69,7 +69,7 @@ Conversation parseTranscriptTailRows(std::string_view text) {
     for (const std::string& line : Text::split(text, '\n', true)) {
         const std::optional<JSON> row = JSONReading::parse(line);
         if (!row || !row->is_object()) continue;
-        if (const auto meta = row->find("isMeta"); meta != row->end() && meta->is_boolean() && meta->get<bool>()) continue;
+        if (TranscriptNoise::isHarnessRecord(*row)) continue;
         if (JSONLTailer::isErrorRecord(*row)) continue;
         const auto nested = row->find("message");
         const JSON& message = nested != row->end() && nested->is_object() ? *nested : *row;

@@ -31,6 +31,13 @@ std::optional<std::string> trimmedModel(const JSON& payload) {
     return trimmed;
 }
 
+// The summary Codex has the model write when it compacts the conversation: it stands for the
+// conversation in the model's context and is nothing the agent said to the user.
+bool isCompactionOutput(const JSON& record) {
+    const auto metadata = record.find("metadata");
+    return metadata != record.end() && JSONReading::boolean(*metadata, "compaction_output") == true;
+}
+
 bool isListOfObjects(const JSON& value) {
     return value.is_array() && std::all_of(value.begin(), value.end(), [](const JSON& each) { return each.is_object(); });
 }
@@ -109,7 +116,7 @@ Conversation fromRolloutText(std::string_view text) {
         } else if (type == "response_item") {
             const std::optional<std::string> role = nonEmptyText(payload, "role");
             const auto content = payload.find("content");
-            if (!role || content == payload.end() || !isListOfObjects(*content)) continue;
+            if (!role || content == payload.end() || !isListOfObjects(*content) || isCompactionOutput(*record)) continue;
             if (*role == "user") {
                 if (std::optional<std::string> typed = responseUserText(payload, *content)) responseUsers.push_back({at, true, *typed});
             } else if (*role == "assistant") {

@@ -116,4 +116,10 @@ std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
     return event;
 }
 
+bool HookEvent::continuesSession() const {
+    if (canonicalName != "SessionStart") return false;
+    const std::string* started = text("source");
+    return started && *started == "compact";
+}
+
 } // namespace torvel

@@ -43,6 +43,11 @@ struct HookEvent {
     // A few words on what the tool call does, for the card and its tool history.
     std::optional<std::string> toolDescription() const;
 
+    // A "SessionStart" that an agent sends once it has compacted the conversation (Claude Code
+    // and Codex name its source "compact"): the same session goes on, with its turn, its prompt
+    // and its reply, so the card is neither restarted nor rested.
+    bool continuesSession() const;
+
     // The canonical event name (`EventNormalizer::normalize` of `eventName`), worked out once.
     const std::string& normalizedName() const { return canonicalName; }
 

@@ -65,6 +65,12 @@ struct Reduction {
         if (!askingBefore) clearTool();
     }
 
+    // The compaction is over: what the card showed for it does not stand for the rest of the turn.
+    void endCompaction() {
+        SessionSnapshot* session = card();
+        if (session && session->toolDescription == compactionDescription) session->toolDescription.reset();
+    }
+
     bool hasWorkingSubagents() {
         SessionSnapshot* session = card();
         if (!session) return false;
@@ -269,13 +275,19 @@ struct Reduction {
         } else if (name == "Stop") {
             reduceStop();
         } else if (name == "SessionStart") {
-            restartSession(held, key, event, engine, remoteAtArrival, effects);
+            if (event.continuesSession()) {
+                endCompaction();
+            } else {
+                restartSession(held, key, event, engine, remoteAtArrival, effects);
+            }
         } else if (name == "SessionEnd") {
             return false;
         } else if (name == "Notification") {
             reduceNotification();
         } else if (name == "PreCompact") {
             if (session) session->toolDescription = std::string(compactionDescription);
+        } else if (name == "PostCompact") {
+            endCompaction();
         }
         return true;
     }
@@ -285,7 +297,8 @@ struct Reduction {
         if (session) session->lastActivity = now();
         // A remote card's process lives on its own host: nothing here can watch it.
         if (session && session->cwd && !remoteAtArrival) effects.push_back(SideEffect::tryMonitorSession(key));
-        if (!machineWake) effects.push_back(SideEffect::playSound(std::string(name)));
+        // The start sound is for a session that starts, not for one that goes on after a compaction.
+        if (!machineWake && !event.continuesSession()) effects.push_back(SideEffect::playSound(std::string(name)));
         // The finished card is not made the active one; the completion queue presents it.
         if (name == "Stop") return;
         session = card();

@@ -42,7 +42,7 @@ void JSONLTailer::apply(std::string_view line, Delta& into, std::optional<std::s
     const std::optional<JSON> parsed = JSONReading::parse(line);
     if (!parsed || !parsed->is_object()) return;
     const JSON& record = *parsed;
-    if (boolean(record, "isMeta") == true) return;
+    if (TranscriptNoise::isHarnessRecord(record)) return;
 
     const std::optional<std::string> type = string(record, "type");
     const JSON* messageObject = member(record, "message");

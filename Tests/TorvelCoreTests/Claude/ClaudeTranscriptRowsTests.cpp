@@ -1,6 +1,7 @@
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 
 #include "Support/TemporaryFolder.h"
+#include "TorvelCoreTests/Transcripts/CompactionRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ using namespace torvel;
 namespace {
 
 using Said = std::vector<std::pair<bool, std::string>>;
+namespace records = torvel::testing::CompactionRecords;
 
 Said said(const ClaudeTranscriptRows::Conversation& conversation) {
     Said out;
@@ -41,6 +43,11 @@ TEST(ClaudeTranscriptRows, readsTheConversationAndTheLastRealModel) {
          R"({"type":"user","isMeta":true,"message":{"role":"user","content":"hidden"}})" "\n" +
              user("<command-name>/clear</command-name>") + "\n" + user("kept") + "\n",
          std::nullopt, Said{{true, "kept"}}},
+        {"the summary a compaction leaves is no message",
+         user("hi there") + "\n" + assistant("Hello") + "\n" + records::claudeBoundary + "\n" +
+             records::claudeSummary + "\n" + records::claudeCommandCaveat + "\n" +
+             records::claudeCommand + "\n" + records::claudeCommandOutput + "\n",
+         "claude-opus", Said{{true, "hi there"}, {false, "Hello"}}},
         {"the user's request inside its tags", user("ctx <USER_REQUEST> the ask </USER_REQUEST> tail") + "\n", std::nullopt,
          Said{{true, "the ask"}}},
         {"thinking when there is no content",

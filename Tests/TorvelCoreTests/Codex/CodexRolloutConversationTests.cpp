@@ -1,6 +1,7 @@
 #include "TorvelCore/Codex/CodexRolloutConversation.h"
 
 #include "Support/TemporaryFolder.h"
+#include "TorvelCoreTests/Transcripts/CompactionRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ using namespace torvel;
 namespace {
 
 using Lines = std::vector<std::string>;
+namespace records = torvel::testing::CompactionRecords;
 using Said = std::vector<std::pair<bool, std::string>>;
 
 std::string rollout(const Lines& lines) {
@@ -78,6 +80,20 @@ TEST(CodexRolloutConversation, foldsEachTurnOnceAndHidesWhatTheHarnessInjected) 
     const Said last = said(CodexRolloutConversation::fromRolloutText(rollout(many)));
     ASSERT_EQ(last.size(), 10u);
     EXPECT_EQ(last.front().second, "m2");
+}
+
+TEST(CodexRolloutConversation, theSummaryOfACompactionIsNothingTheAgentSaid) {
+    const Lines compaction = {records::codexCompactionOutput, records::codexCompacted, records::codexCompactionCompleted};
+    Lines midTurn = {eventUser("say hi")};
+    midTurn.insert(midTurn.end(), compaction.begin(), compaction.end());
+    midTurn.push_back(responseAssistant("Done from stand-in."));
+    EXPECT_EQ(said(CodexRolloutConversation::fromRolloutText(rollout(midTurn))),
+              (Said{{true, "say hi"}, {false, "Done from stand-in."}}));
+
+    Lines betweenTurns = {eventUser("say hi"), responseAssistant("Done from stand-in.")};
+    betweenTurns.insert(betweenTurns.end(), compaction.begin(), compaction.end());
+    EXPECT_EQ(said(CodexRolloutConversation::fromRolloutText(rollout(betweenTurns))),
+              (Said{{true, "say hi"}, {false, "Done from stand-in."}}));
 }
 
 TEST(CodexRolloutConversation, readsTheTailOfTheRolloutFile) {

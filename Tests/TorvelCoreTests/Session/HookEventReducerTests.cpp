@@ -362,6 +362,36 @@ TEST_F(HookEventReducer, aNotificationWithoutQuestionOnlyDescribesAndCompactionO
     EXPECT_EQ(card().currentTool, "Bash");
 }
 
+TEST_F(HookEventReducer, theCompactionLineLastsUntilTheCompactionIsOver) {
+    struct Case {
+        const char* name;
+        std::string endEvent;
+        JSON fields;
+    };
+    const std::vector<Case> cases = {
+        {"Claude Code's session start after it", "SessionStart", {{"source", "compact"}}},
+        {"Codex's and Claude Code's end of it", "PostCompact", {{"trigger", "auto"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sessions.clear();
+        SessionSnapshot& working = mint();
+        working.status = AgentActivity::working;
+        working.currentTool = "Agent";
+        reduce("PreCompact", {{"trigger", "auto"}});
+        ASSERT_EQ(card().toolDescription, "Compacting context\u2026");
+        reduce(c.endEvent, c.fields);
+        EXPECT_EQ(card().toolDescription, std::nullopt);
+        EXPECT_EQ(card().currentTool, "Agent");
+
+        // What the card came to show meanwhile is not the compaction's to take away.
+        reduce("PreCompact", {{"trigger", "auto"}});
+        reduce("Notification", {{"message", "Still running tests"}});
+        reduce(c.endEvent, c.fields);
+        EXPECT_EQ(card().toolDescription, "Still running tests");
+    }
+}
+
 TEST_F(HookEventReducer, aRemoteCardsProcessIsStoredButNeverWatchedHere) {
     const JSON remote = {{"_remote_host_id", "build-box"}, {"_ppid", 4242}, {"cwd", "/srv/app"}};
     auto withRemote = [&](JSON fields) {

@@ -1,5 +1,7 @@
 #include "TorvelCoreTests/Session/HookReducerFixture.h"
 
+#include <algorithm>
+
 using namespace torvel;
 using namespace torvel::testing;
 
@@ -185,5 +187,62 @@ TEST_F(SessionRestart, ignoresAProcessIdTheFieldCannotHold) {
         sessions.clear();
         reduce("SessionStart", {{"_ppid", pid}});
         EXPECT_EQ(card().cliPid, std::nullopt);
+    }
+}
+
+TEST_F(SessionRestart, aCompactionsSessionStartKeepsTheCardOfTheSessionThatGoesOn) {
+    struct Source {
+        JSON source;
+        bool continues;
+    };
+    const std::vector<Source> sources = {
+        {"compact", true}, {"startup", false}, {"resume", false}, {"clear", false}, {nullptr, false}};
+    const JSON local = {{"cwd", "/work/app"}, {"transcript_path", "/t/s1.jsonl"}, {"_ppid", 4242}, {"model", "opus"}};
+    const auto with = [&local](JSON fields) {
+        fields.update(local);
+        return fields;
+    };
+    for (const bool midTurn : {true, false}) {
+        for (const Source& source : sources) {
+            SCOPED_TRACE(std::string(midTurn ? "mid-turn " : "between turns ") + source.source.dump());
+            sessions.clear();
+            reduce("SessionStart", with({{"source", "startup"}}));
+            reduce("UserPromptSubmit", with({{"prompt", "fix the parser"}}));
+            reduce("PreToolUse", with({{"tool_name", "Bash"}, {"tool_input", {{"command", "make test"}}}}));
+            reduce("PostToolUse", with({{"tool_name", "Bash"}}));
+            if (!midTurn) reduce("Stop", with({{"last_assistant_message", "Fixed."}}));
+            card().userDisplayName = "Parser work";
+            card().sessionTitle = "Parser";
+            const SessionSnapshot before = card();
+            advance(30);
+
+            JSON fields = with(JSON::object());
+            if (!source.source.is_null()) fields["source"] = source.source;
+            const Lines effects = reduce("SessionStart", fields);
+            const SessionSnapshot& after = card();
+            if (!source.continues) {
+                EXPECT_EQ(after.status, AgentActivity::idle);
+                EXPECT_EQ(after.lastUserPrompt, std::nullopt);
+                EXPECT_EQ(after.userDisplayName, std::nullopt);
+                ASSERT_FALSE(effects.empty());
+                EXPECT_EQ(effects.front(), "stopMonitor s1");
+                EXPECT_NE(std::find(effects.begin(), effects.end(), "playSound SessionStart"), effects.end());
+                continue;
+            }
+            EXPECT_EQ(after.status, midTurn ? AgentActivity::working : AgentActivity::finishedFlare);
+            EXPECT_EQ(after.lastUserPrompt, "fix the parser");
+            EXPECT_EQ(after.lastAssistantMessage, before.lastAssistantMessage);
+            EXPECT_EQ(after.recentMessages, before.recentMessages);
+            EXPECT_EQ(after.sessionTitle, "Parser");
+            EXPECT_EQ(after.userDisplayName, "Parser work");
+            EXPECT_EQ(after.model, "opus");
+            EXPECT_EQ(after.cwd, "/work/app");
+            EXPECT_EQ(after.cliPid, 4242);
+            EXPECT_EQ(after.transcriptPath, "/t/s1.jsonl");
+            EXPECT_EQ(after.startTime, before.startTime);
+            EXPECT_EQ(after.toolHistory.size(), 1u);
+            // Neither the old process's watch ends nor is a new session announced.
+            EXPECT_EQ(effects, midTurn ? (Lines{"tryMonitorSession s1", "setActiveSession s1"}) : (Lines{"tryMonitorSession s1"}));
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCoreTests/Transcripts/CompactionRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,35 @@ TEST(JSONLTailerClaudeRecords, userRecordsSetPromptsAndInterrupts) {
     EXPECT_EQ(interrupt->promptId, "p-1");
     EXPECT_TRUE(interrupt->forToolUse);
     EXPECT_EQ(interrupt->occurredAt, TimePoint(std::chrono::seconds(1'735'722'300)));
+}
+
+TEST(JSONLTailerClaudeRecords, theSummaryOfACompactionIsNoPromptOfTheUser) {
+    using namespace torvel::testing::CompactionRecords;
+    const std::string prompt = R"({"type":"user","uuid":"U","message":{"role":"user","content":"hi there"}})";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"compacted on its own", {claudeBoundary, claudeSummary, claudeLastPrompt}},
+        {"the user's /compact",
+         {claudeBoundary, claudeSummary, claudeCommandCaveat, claudeCommand, claudeCommandOutput, claudeLastPrompt}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines{prompt};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(scan(lines).lastUserPrompt, "hi there") << c.name;
+        EXPECT_FALSE(scan(c.lines).lastUserPrompt) << c.name;
+
+        std::string block;
+        for (const std::string& line : c.lines) block += line + "\n";
+        const auto origins =
+            JSONLTailer::scanLines(block, std::nullopt, {}, std::nullopt, TranscriptOriginContext{"E", 0}).delta.originWindow;
+        ASSERT_TRUE(origins) << c.name;
+        for (const DoneOriginRecord& record : origins->records) {
+            EXPECT_NE(record.kind, DoneActivityKind::humanPrompt) << c.name << ": nobody prompted";
+        }
+    }
 }
 
 TEST(JSONLTailerClaudeRecords, assistantRecordsSetRepliesAndErrors) {

@@ -1,4 +1,5 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCoreTests/Transcripts/CompactionRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,23 @@ TEST(JSONLTailerCodexRecords, turnEventsSetStatusAndTheRunningTurn) {
 
     EXPECT_FALSE(scanWith({turnContext(R"({"cwd":"/x"})")}, "T").finalCodexTurnID);
     EXPECT_EQ(scanWith({turnContext(R"({"turn_id":"V"})")}).finalCodexTurnID, "V");
+}
+
+TEST(JSONLTailerCodexRecords, aCompactionInTheTurnIsNoPromptReplyOrTurnEnd) {
+    namespace records = torvel::testing::CompactionRecords;
+    const std::vector<std::string> compaction = {records::codexCompactionOutput, records::codexCompacted,
+                                                 records::codexCompactionCompleted};
+    std::string block;
+    for (const std::string& line : compaction) block += line + "\n";
+    const auto result = JSONLTailer::scanLines(block, std::string("T"), {}, std::nullopt, TranscriptOriginContext{"E", 0});
+    EXPECT_EQ(result.finalCodexTurnID, "T");
+    EXPECT_FALSE(result.delta.turnStatus);
+    EXPECT_FALSE(result.delta.lastUserPrompt);
+    EXPECT_FALSE(result.delta.lastAssistantMessage);
+    EXPECT_FALSE(result.delta.codexAsyncAsksCleared) << "no prompt of the user withdraws the asks";
+    ASSERT_TRUE(result.delta.originWindow);
+    EXPECT_TRUE(result.delta.originWindow->records.empty());
+    EXPECT_TRUE(result.delta.hasActivity);
 }
 
 TEST(JSONLTailerCodexRecords, blockingQuestionsAndTheirAnswers) {

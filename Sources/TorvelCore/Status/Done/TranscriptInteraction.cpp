@@ -2,6 +2,7 @@
 
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCore/Transcripts/TranscriptNoise.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ std::optional<std::string_view> humanText(const JSON& content) {
 }
 
 bool isHumanPrompt(const JSON& record, const JSON& message) {
-    if (isTrue(record, "isMeta") || isTrue(record, "isCompactSummary")) return false;
+    if (TranscriptNoise::isHarnessRecord(record)) return false;
     if (JSONReading::string(message, "role") != "user") return false;
     const JSON* content = JSONReading::member(message, "content");
     const std::optional<std::string_view> text = content ? humanText(*content) : std::nullopt;

@@ -160,6 +160,8 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
     const std::string& name = event.normalizedName();
     const std::string_view kind = name;
     const bool foldedChild = StatusDriverRouting::isFoldedChild(event);
+    // A compaction's "SessionStart" is the same session going on, no new one.
+    const bool sessionStarts = kind == "SessionStart" && !event.continuesSession();
 
     bool wasWaiting = false;
     std::optional<std::string> cwdBeforeReduce;
@@ -169,7 +171,7 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
         card->exitSealed = false;
     }
 
-    if (kind == "SessionStart" && !foldedChild && (!event.agentId || event.agentId->empty())) {
+    if (sessionStarts && !foldedChild && (!event.agentId || event.agentId->empty())) {
         noteSessionRevived(sessionId);
     }
 
@@ -192,10 +194,10 @@ void StatusDriver::eventDoorAfterMint(const HookEvent& event, const std::string&
     resolveOrphanPermissionsOnHumanPrompt(event);
     resolveAbandonedQuestionsOnHumanPrompt(event);
 
-    // The reducer closes a card's open asks on "SessionStart", folded children's among them,
-    // while their connections still hold them.
+    // The reducer closes a card's open asks when a new session starts, folded children's among
+    // them, while their connections still hold them.
     std::vector<OpenPrompt> setAside;
-    if (kind == "SessionStart") setAside = foldedChildAsksHeld(sessionId, event);
+    if (sessionStarts) setAside = foldedChildAsksHeld(sessionId, event);
 
     const std::vector<SideEffect> effects = reduceEventOnItsCard(event);
 

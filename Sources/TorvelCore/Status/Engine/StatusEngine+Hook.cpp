@@ -73,8 +73,11 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
     } else if (name == "PostToolUseFailure") {
         moveToWorkingUnlessAsking();
         applyLaunchResult(event, to, at);
-    } else if (name == "PermissionDenied" || name == "SubagentStart" || name == "PreCompact") {
+    } else if (name == "PermissionDenied" || name == "SubagentStart") {
         moveToWorkingUnlessAsking();
+    } else if (name == "PreCompact") {
+        // A compaction the user asks for between turns is no turn: no turn end follows to rest the card.
+        if (!(to.isAtRest() && event.string("trigger") == "manual")) moveToWorkingUnlessAsking();
     } else if (name == "Stop") {
         restateLedger(event, to, at);
         endTurn(to, wasInterrupted(event), at, FlareEvidence::reported, true);
@@ -95,6 +98,9 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
         endTurn(to, false, at, agentTurnEndEvidence(event), false);
     } else if (name == "StopFailure") {
         applyStopFailure(event, to, at);
+    } else if (name == "SessionStart" && event.continuesSession()) {
+        // The agent compacted the conversation and goes on: the turn it is in, or the rest
+        // between turns, runs on.
     } else if (name == "SessionStart") {
         to.turnEndSeen = false;
         to.turnEndStamped = false;

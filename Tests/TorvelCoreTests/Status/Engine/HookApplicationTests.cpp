@@ -181,6 +181,83 @@ TEST(HookApplication, sessionStartRestsTheCardAndClearsItsFailures) {
     EXPECT_EQ(f.card.flareEvidence, std::nullopt);
 }
 
+TEST(HookApplication, aCompactionsSessionStartLeavesTheTurnOrTheRestAsItWas) {
+    struct State {
+        const char* name;
+        AgentActivity status;
+        bool turnEnded;
+        bool failed;
+    };
+    const std::vector<State> states = {
+        {"mid-turn", AgentActivity::working, false, false},
+        {"just finished", AgentActivity::finishedFlare, true, false},
+        {"resting", AgentActivity::idle, true, false},
+        {"asking after a failure", AgentActivity::needsInput, false, true},
+    };
+    struct Source {
+        JSON source;
+        bool continues;
+    };
+    const std::vector<Source> sources = {
+        {"compact", true}, {"startup", false}, {"resume", false}, {"clear", false}, {nullptr, false}};
+    for (const State& state : states) {
+        for (const Source& source : sources) {
+            SCOPED_TRACE(std::string(state.name) + " " + source.source.dump());
+            StatusEngineFixture f;
+            f.card.status = state.status;
+            f.card.turnEndSeen = state.turnEnded;
+            f.card.turnEndStamped = state.turnEnded;
+            f.card.claudeTurnPromptId = "p-1";
+            f.card.claudeTurnStartedAt = f.now;
+            if (state.failed) f.card.failure = failureAt(f.now);
+            f.advance(30);
+            JSON fields = JSON::object();
+            if (!source.source.is_null()) fields["source"] = source.source;
+            EXPECT_TRUE(f.hook("SessionStart", fields).empty());
+            if (source.continues) {
+                EXPECT_EQ(f.card.status, state.status);
+                EXPECT_EQ(f.card.enteredBucketAt, engineEpoch);
+                EXPECT_EQ(f.card.turnEndSeen, state.turnEnded);
+                EXPECT_EQ(f.card.turnEndStamped, state.turnEnded);
+                EXPECT_EQ(f.card.claudeTurnPromptId, "p-1");
+                EXPECT_EQ(f.card.claudeTurnStartedAt, engineEpoch);
+                EXPECT_EQ(f.card.failure.has_value(), state.failed);
+            } else {
+                EXPECT_EQ(f.card.status, AgentActivity::idle);
+                EXPECT_FALSE(f.card.turnEndStamped);
+                EXPECT_FALSE(f.card.claudeTurnPromptId);
+                EXPECT_FALSE(f.card.failure);
+            }
+        }
+    }
+}
+
+TEST(HookApplication, aCompactionTheUserAsksForBetweenTurnsWakesNoCard) {
+    struct Case {
+        AgentActivity status;
+        JSON trigger;
+        AgentActivity expected;
+    };
+    const std::vector<Case> cases = {
+        {AgentActivity::finishedFlare, "manual", AgentActivity::finishedFlare},
+        {AgentActivity::idle, "manual", AgentActivity::idle},
+        {AgentActivity::working, "manual", AgentActivity::working},
+        // The agent compacts on its own only while it works: a card at rest missed its turn.
+        {AgentActivity::idle, "auto", AgentActivity::working},
+        {AgentActivity::idle, nullptr, AgentActivity::working},
+        {AgentActivity::finishedFlare, "Manual", AgentActivity::working},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.status)) + " " + c.trigger.dump());
+        StatusEngineFixture f;
+        f.card.status = c.status;
+        JSON fields = JSON::object();
+        if (!c.trigger.is_null()) fields["trigger"] = c.trigger;
+        EXPECT_TRUE(f.hook("PreCompact", fields).empty());
+        EXPECT_EQ(f.card.status, c.expected);
+    }
+}
+
 TEST(HookApplication, sessionEndAsksForTheRemovalOfItsSessionAndChangesNothing) {
     StatusEngineFixture f;
     makeWorking(f.card);
