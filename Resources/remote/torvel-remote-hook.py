@@ -18,11 +18,14 @@ ONE_DAY_SECONDS = 86400
 GEMINI_SOURCES = ("gemini", "google-antigravity")
 GEMINI_ALLOW = b'{"decision":"allow"}'
 GEMINI_DENY = b'{"decision":"deny"}'
+# The app's body for a call it does not hold: an ask its agent dropped, or a Gemini call that
+# Gemini's own policy runs without asking. Nothing is printed for it, in any agent's form.
+NOT_HELD = b'{"_torvel_withdrawn":true}'
 
 # The agents' own spellings of the events that decide whether an agent waits for an answer;
 # every other name is sent as the agent wrote it.
 CANONICAL_EVENT_NAMES = {
-    "BeforeTool": "PermissionRequest",
+    "BeforeTool": "PreToolUse",
     "permission_request": "PermissionRequest",
     "afterAgentThought": "Notification",
     "errorOccurred": "Notification",
@@ -211,7 +214,7 @@ def run():
     body = json.dumps(payload, ensure_ascii=False, separators=(",", ":")).encode("utf-8", "replace")
     reply = exchange(path, body, limits, blocking)
 
-    if not blocking:
+    if not blocking or reply == NOT_HELD:
         return
     if not reply:
         # For a Gemini-family agent no answer means no permission.

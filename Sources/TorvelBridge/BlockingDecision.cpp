@@ -1,5 +1,6 @@
 #include "TorvelBridge/BlockingDecision.h"
 
+#include "TorvelCore/Gemini/GeminiToolPolicy.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 namespace torvel {
@@ -33,6 +34,11 @@ BlockingDecision BlockingDecision::decide(const JSON& payload, const std::option
     const bool notice = isPermissionNoticeSource(sourceTag) || isPermissionNoticeSource(effectiveSource);
     decision.isPermission = (normalizedEventName == "PermissionRequest" && !notice) ||
                             (decision.isGeminiBasedSource && normalizedEventName == "PreToolUse");
+    // The built-in list only, a table lookup: an installed Gemini's own policy is the app's to read.
+    const std::optional<std::string> tool =
+        decision.isGeminiPermission() && effectiveSource == "gemini" ? JSONReading::string(payload, "tool_name")
+                                                                     : std::nullopt;
+    decision.isGeminiCallRunWithoutAsking = tool && GeminiToolPolicy::builtInRunsWithoutAsking(*tool);
     // Any string counts, even an empty one: the agent waits as soon as it asks.
     const bool asks = JSONReading::string(payload, "question").has_value();
     decision.isQuestion = (normalizedEventName == "Notification" || eventName == "afterAgentThought") && asks;

@@ -15,6 +15,9 @@ struct BlockingDecision {
     bool isPermission = false;
     bool isQuestion = false;
     bool isCopilotSource = false;
+    // A Gemini CLI call of a tool the built-in list says Gemini runs without asking: the app most
+    // likely lets it go at once (its answer still decides).
+    bool isGeminiCallRunWithoutAsking = false;
 
     bool isBlocking() const { return isPermission || isQuestion; }
     // Gemini-family agents wait for a permission answer in their own form and treat silence badly.

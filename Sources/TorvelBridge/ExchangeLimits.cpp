@@ -18,7 +18,8 @@ ExchangeLimits ExchangeLimits::forEvent(const BlockingDecision& decision) {
     limits.receiveSeconds = oneDaySeconds;
     limits.alarmSeconds = 8;
     if (decision.isGeminiPermission()) {
-        limits.pauseMilliseconds = 250;
+        // A call Gemini runs without asking goes on at once: nothing is held to wait for.
+        limits.pauseMilliseconds = decision.isGeminiCallRunWithoutAsking ? 0 : 250;
         limits.receiveSeconds = static_cast<long>(BridgeBudgets::geminiPermissionWaitSeconds);
     }
     return limits;

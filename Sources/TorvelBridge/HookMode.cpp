@@ -107,8 +107,9 @@ void exchange(const std::string& socketPath, const std::string& body, const Bloc
     ::close(*socket);
 
     if (!decision.isBlocking()) return;
-    // An ask its agent has dropped is let go without a word, in every agent's form.
-    if (response == StatusReplies::withdrawn) return;
+    // A call the app does not hold (an ask its agent dropped, a Gemini call its policy lets
+    // through) is let go without a word, in every agent's form.
+    if (response == StatusReplies::notHeld) return;
     if (response.empty()) {
         // For a Gemini-family agent no answer means no permission.
         if (decision.isGeminiPermission()) writeStandardOutput(GeminiReply::deny);

@@ -9,14 +9,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torvel::testing {
 
 // A loopback stand-in of the model API that Gemini CLI talks to: every streamed generation
 // ("POST /v1beta/models/<model>:streamGenerateContent") gets one finished reply from the model
-// it asked for, anything else a 404. With a tool call set, a generation that offers that function
-// and does not end with the function's response gets the call instead, so the agent runs it (or
-// asks to) and comes back for the reply. Point Gemini CLI at it with GOOGLE_GEMINI_BASE_URL=`baseURL()`
+// it asked for, anything else a 404. With tool calls set, each turn's model makes them in order,
+// one per generation, before its reply: a generation that offers the next call's function gets
+// that call, counted by the function responses since the user's prompt, so the agent runs each (or
+// asks to) and comes back for the next. Point Gemini CLI at it with GOOGLE_GEMINI_BASE_URL=`baseURL()`
 // and any GEMINI_API_KEY, its settings choosing "gemini-api-key" as the way to sign in.
 //
 // `holdNextGeneration` keeps the next streamed generation open, so that a test can interrupt the
@@ -29,8 +31,8 @@ public:
         nlohmann::json arguments = nlohmann::json::object();
     };
 
-    explicit GeminiAPIStandIn(std::string reply = "Done.", std::optional<ToolCall> toolCall = std::nullopt)
-        : reply(std::move(reply)), toolCall(std::move(toolCall)) {}
+    explicit GeminiAPIStandIn(std::string reply = "Done.", std::vector<ToolCall> toolCalls = {})
+        : reply(std::move(reply)), toolCalls(std::move(toolCalls)) {}
 
     bool listening() const { return server.listening(); }
     std::string baseURL() const { return server.baseURL(); }
@@ -58,9 +60,11 @@ private:
         if (!request.head.starts_with(prefix) || verb == std::string::npos) return Server::notFound();
         const std::string model = request.head.substr(prefix.size(), verb - prefix.size());
         const JSON body = JSON::parse(request.body, nullptr, false);
-        const bool call = toolCall && body.is_object() && offersTool(body) && !endsWithFunctionResponse(body);
+        const std::size_t step = body.is_object() ? callsAnswered(body) : toolCalls.size();
+        const ToolCall* next = step < toolCalls.size() ? &toolCalls[step] : nullptr;
+        const bool call = next && offersTool(body, next->name);
         std::atomic<int>& counter = call ? callsServed : served;
-        const JSON part = call ? JSON{{"functionCall", {{"name", toolCall->name}, {"args", toolCall->arguments}}}}
+        const JSON part = call ? JSON{{"functionCall", {{"name", next->name}, {"args", next->arguments}}}}
                                : JSON{{"text", reply}};
         const std::string last = chunk(part, model, true);
         const std::optional<GenerationHold::Taken> held = hold.take();
@@ -78,7 +82,7 @@ private:
         return response;
     }
 
-    bool offersTool(const JSON& body) const {
+    static bool offersTool(const JSON& body, const std::string& name) {
         const auto tools = body.find("tools");
         if (tools == body.end() || !tools->is_array()) return false;
         for (const JSON& tool : *tools) {
@@ -87,18 +91,29 @@ private:
                 const auto declarations = tool.find(key);
                 if (declarations == tool.end() || !declarations->is_array()) continue;
                 for (const JSON& declaration : *declarations) {
-                    if (declaration.is_object() && declaration.value("name", JSON()) == toolCall->name) return true;
+                    if (declaration.is_object() && declaration.value("name", JSON()) == name) return true;
                 }
             }
         }
         return false;
     }
 
-    static bool endsWithFunctionResponse(const JSON& body) {
+    // The function responses the agent has sent back since the user's prompt: the contents after
+    // the last one of the user's own, skipping the model's calls between them.
+    static std::size_t callsAnswered(const JSON& body) {
         const auto contents = body.find("contents");
-        if (contents == body.end() || !contents->is_array() || contents->empty() || !contents->back().is_object()) return false;
-        const auto parts = contents->back().find("parts");
-        if (parts == contents->back().end() || !parts->is_array()) return false;
+        if (contents == body.end() || !contents->is_array()) return 0;
+        std::size_t answered = 0;
+        for (auto content = contents->rbegin(); content != contents->rend(); ++content) {
+            if (!content->is_object() || content->value("role", "") == "model") continue;
+            if (!carriesFunctionResponse(*content)) break;
+            ++answered;
+        }
+        return answered;
+    }
+    static bool carriesFunctionResponse(const JSON& content) {
+        const auto parts = content.find("parts");
+        if (parts == content.end() || !parts->is_array()) return false;
         for (const JSON& part : *parts) {
             if (part.is_object() && (part.contains("functionResponse") || part.contains("function_response"))) return true;
         }
@@ -117,7 +132,7 @@ private:
     }
 
     const std::string reply;
-    const std::optional<ToolCall> toolCall;
+    const std::vector<ToolCall> toolCalls;
     std::atomic<int> served = 0;
     std::atomic<int> callsServed = 0;
     GenerationHold hold;

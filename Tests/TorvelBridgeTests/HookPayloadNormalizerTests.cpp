@@ -209,6 +209,14 @@ TEST(BlockingDecision, blocksOnPermissionsAndQuestions) {
          {true, true, false}},
         {"Gemini family from the process chain", "{}", std::nullopt, "google-antigravity", "PreToolUse",
          "PreToolUse", {true, true, false}},
+        {"a Gemini read-only call is a permission Gemini runs without asking", R"({"tool_name":"read_file"})",
+         "gemini", "gemini", "BeforeTool", "PreToolUse", {true, true, false, false, true}},
+        {"a Gemini shell call may be held", R"({"tool_name":"run_shell_command"})", "gemini", "gemini",
+         "BeforeTool", "PreToolUse", {true, true, false, false, false}},
+        {"Google Antigravity's read-only call may be held", R"({"tool_name":"read_file"})", "google-antigravity",
+         "google-antigravity", "PreToolUse", "PreToolUse", {true, true, false, false, false}},
+        {"a Gemini read-only tool named in another event is nothing held", R"({"tool_name":"read_file"})",
+         "gemini", "gemini", "AfterTool", "PostToolUse", {true, false, false, false, false}},
         {"a notification with an empty question", R"({"question":""})", "claude", "claude", "Notification",
          "Notification", {false, false, true}},
         {"a notification without a question", "{}", "claude", "claude", "Notification", "Notification",
@@ -237,6 +245,8 @@ TEST(ExchangeLimits, waitLongOnlyForBlockingEvents) {
     EXPECT_EQ(ExchangeLimits::forEvent({false, true, false}), (ExchangeLimits{0, 3000, 86400, 86400, 8}));
     EXPECT_EQ(ExchangeLimits::forEvent({true, false, true}), (ExchangeLimits{0, 3000, 86400, 86400, 8}));
     EXPECT_EQ(ExchangeLimits::forEvent({true, true, false}), (ExchangeLimits{250, 3000, 86400, 86340, 8}));
+    // A call Gemini runs without asking connects at once; the app's answer still decides.
+    EXPECT_EQ(ExchangeLimits::forEvent({true, true, false, false, true}), (ExchangeLimits{0, 3000, 86400, 86340, 8}));
 }
 
 TEST(GeminiReply, decidesAllowOnlyForAnAllowingBehavior) {

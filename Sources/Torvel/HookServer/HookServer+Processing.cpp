@@ -30,9 +30,11 @@ constexpr std::array<std::string_view, 7> previewKeys = {"prompt", "user_prompt"
                                                         "input",  "content",     "text"};
 constexpr std::size_t previewCharacters = 80;
 
-// Events a session already shown keeps receiving when its folder no longer passes the filter.
+// Events a session already shown keeps receiving when its folder no longer passes the filter:
+// these canonical names, and Gemini's pre-tool hook, where it waits for its asks' answers.
 constexpr std::array<std::string_view, 7> filterBypassEvents = {
     "SessionEnd", "Stop", "SubagentStop", "AgentTurnEnded", "PermissionRequest", "Notification", "AfterAgentResponse"};
+constexpr std::string_view geminiPreToolEvent = "BeforeTool";
 
 // The reviewer check reads at most this much of a Codex transcript, a chunk at a time.
 constexpr std::uint64_t reviewerTranscriptCapBytes = 64ull * 1024 * 1024;
@@ -102,10 +104,15 @@ void HookServer::processRequest(std::string data, std::uint64_t connection) {
 
     // A session's held turn end lands before anything else of the session.
     copilotTurnEnds.release(event.sessionId);
-    switch (StatusDriverRouting::routeKind(EventNormalizer::normalize(event.eventName), payload)) {
+    const std::string normalizedName = EventNormalizer::normalize(event.eventName);
+    switch (StatusDriverRouting::routeKind(normalizedName, payload, geminiToolPolicies.policyFor(event))) {
     case HookRouteKind::event:
         copilotTurnEnds.arrive(event);
-        sendResponse(connection, std::string(plainReply));
+        // The bridge waits on every Gemini pre-tool call and reads "{}" as a refusal; a call let
+        // through gets the body it prints nothing for, so Gemini goes on by its own policy.
+        sendResponse(connection, std::string(normalizedName == "PreToolUse" && event.supportedSource() == "gemini"
+                                                 ? StatusReplies::notHeld
+                                                 : plainReply));
         return;
 
     case HookRouteKind::permission: {
@@ -306,6 +313,7 @@ bool HookServer::remoteEventPassesCwdFilter(const std::optional<std::string>& cw
 bool HookServer::remoteEventBypassesCwdFilter(const std::string& eventName, const std::optional<std::string>& sessionId,
                                               const std::set<std::string>& trackedSessionIds) {
     if (!sessionId || !trackedSessionIds.contains(*sessionId)) return false;
+    if (eventName == geminiPreToolEvent) return true;
     const std::string normalized = EventNormalizer::normalize(eventName);
     return std::find(filterBypassEvents.begin(), filterBypassEvents.end(), normalized) != filterBypassEvents.end();
 }

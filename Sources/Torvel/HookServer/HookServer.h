@@ -3,6 +3,7 @@
 #include "TorvelCore/Codex/CodexPermissionRules.h"
 #include "Torvel/HookServer/CopilotTurnEndHold.h"
 #include "Torvel/HookServer/DiagnosticHookEvent.h"
+#include "Torvel/HookServer/GeminiToolPolicies.h"
 #include "Torvel/HookServer/HookConnection.h"
 #include "Torvel/HookServer/HookIntake.h"
 #include "Torvel/HookServer/HookSocketListener.h"
@@ -29,6 +30,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace torvel {
@@ -74,6 +76,7 @@ public:
     void setRequestDeadline(std::chrono::milliseconds deadline) { requestDeadline = deadline; }
     void setBufferedBytesLimit(std::size_t bytes) { bufferedBytesLimit = bytes; }
     void setLongestCopilotTurnEndHold(std::chrono::milliseconds hold) { copilotTurnEnds.setLongestHold(hold); }
+    void setGeminiToolPolicies(GeminiToolPolicies policies) { geminiToolPolicies = std::move(policies); }
     // Copilot turn ends waiting for their session's log.
     std::size_t heldCopilotTurnEndCount() const { return copilotTurnEnds.heldCount(); }
     // The request bytes held for connections still sending.
@@ -175,6 +178,7 @@ private:
     HookIntake& appState;
     std::function<std::vector<RemoteHost>()> remoteHosts;
     CopilotTurnEndHold copilotTurnEnds{[this](const HookEvent& event) { appState.handleEvent(event); }};
+    GeminiToolPolicies geminiToolPolicies = GeminiToolPolicies::system();
     std::optional<HookSocketListener> listener;
     QuitReplyLedger replyLedger;
     std::map<std::uint64_t, std::shared_ptr<ConnectionContext>> connectionContexts;

@@ -23,7 +23,7 @@ constexpr std::array<Spelling, 56> spellings{{
     {"afterAgentThought", "Notification"},
     {"afterAgentResponse", "AfterAgentResponse"},
     {"stop", "Stop"},
-    {"BeforeTool", "PermissionRequest"},
+    {"BeforeTool", "PreToolUse"},
     {"AfterTool", "PostToolUse"},
     {"BeforeAgent", "UserPromptSubmit"},
     {"AfterAgent", "AgentTurnEnded"},

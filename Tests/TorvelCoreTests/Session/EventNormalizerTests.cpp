@@ -14,7 +14,7 @@ TEST(EventNormalizer, mapsAgentSpellingsToCanonicalNames) {
         {"afterFileEdit", "PostToolUse"},             {"beforeMCPExecution", "PreToolUse"},
         {"afterMCPExecution", "PostToolUse"},         {"afterAgentThought", "Notification"},
         {"afterAgentResponse", "AfterAgentResponse"}, {"stop", "Stop"},
-        {"BeforeTool", "PermissionRequest"},          {"AfterTool", "PostToolUse"},
+        {"BeforeTool", "PreToolUse"},                 {"AfterTool", "PostToolUse"},
         {"BeforeAgent", "UserPromptSubmit"},          {"AfterAgent", "AgentTurnEnded"},
         {"sessionStart", "SessionStart"},             {"sessionEnd", "SessionEnd"},
         {"userPromptSubmitted", "UserPromptSubmit"},  {"preToolUse", "PreToolUse"},

@@ -2,7 +2,10 @@
 // against a loopback stand-in of its model API, with the hooks the installer writes running the
 // built bridge into a real hook server and store: a turn the user interrupts with Gemini's own key
 // ends on its card, whether the model was still answering or the app held Gemini's ask, and the
-// next prompt's turn ends on the card as usual. Skipped, saying why, without the agent or tmux.
+// next prompt's turn ends on the card as usual; in each of Gemini's approval modes, the calls its
+// own policy runs without asking go on at once and never need the user on the card, and a shell
+// call waits for the card. Skipped, saying why, without the agent or tmux.
+#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
 
@@ -13,8 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
+
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -50,7 +58,7 @@ protected:
     }
 
     // Gemini in a terminal of its own in the folder, once it takes a prompt.
-    void start(const std::string& folder, const GeminiAPIStandIn& api) {
+    void start(const std::string& folder, const GeminiAPIStandIn& api, const std::string& approvalMode = "default") {
         std::filesystem::create_directories(folder);
         const std::string nodeFolder = std::filesystem::path(*TestAgents::node()).parent_path().string();
         const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
@@ -58,16 +66,17 @@ protected:
             "env -i HOME=" + quoted(home) + " PATH=" + quoted(nodeFolder + ":/usr/bin:/bin") +
             " TERM=xterm-256color LANG=C.UTF-8 GEMINI_API_KEY=stand-in GOOGLE_GEMINI_BASE_URL=" + quoted(api.baseURL()) +
             " GEMINI_CLI_TRUST_WORKSPACE=true TORVEL_SOCKET_PATH=" + quoted(environment.socketPath) + " " +
-            quoted(TestAgents::program("gemini")) + " -m gemini-2.5-flash";
+            quoted(TestAgents::program("gemini")) + " -m gemini-2.5-flash --approval-mode " + approvalMode;
         ASSERT_TRUE(terminals->start(name, folder, commandLine));
         ASSERT_TRUE(runEventLoopUntil([&] { return shows("Type your message"); }, 90)) << screen();
     }
 
     // A prompt typed into Gemini's box and sent, once its hook brought it to the card. The box
-    // takes its Enter only once it has settled on the text; until then a press is lost.
+    // takes its Enter only once it has settled on the text; until then a press is lost. Its mark
+    // is "*" in yolo mode.
     void prompt(const std::string& folder, const std::string& text) {
         ASSERT_TRUE(terminals->typeLine(name, text, {}));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows("> " + text); }, 30)) << screen();
+        ASSERT_TRUE(runEventLoopUntil([&] { return shows("> " + text) || shows("* " + text); }, 30)) << screen();
         const auto sent = [&] { return card(folder) && card(folder)->lastUserPrompt == text; };
         ASSERT_TRUE(runEventLoopUntil(
             [&] {
@@ -93,6 +102,14 @@ protected:
                found->lastAssistantMessage.value_or("none");
     }
     bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+    // Gemini's screen has the tool's line marked as run.
+    bool showsDone(const std::string& tool) const {
+        std::istringstream lines(screen());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("\u2713") != std::string::npos && line.find(tool) != std::string::npos) return true;
+        }
+        return false;
+    }
 
     const SessionSnapshot* card(const std::string& folder) const {
         for (const auto& [id, session] : store.sessionMap()) {
@@ -110,8 +127,21 @@ protected:
         return found && found->isAtRest() && found->openPrompts.empty() && store.permissions().empty();
     }
 
+    // From now on, notes whether the folder's card ever needs the user or an ask is held, at every
+    // change the store announces.
+    void watchForNeedsYou(const std::string& folder) {
+        const auto look = [this, folder] {
+            if (hasStatus(folder, AgentActivity::needsInput) || !store.permissions().empty()) neededYou = true;
+        };
+        QObject::connect(&store.appState(), &AppState::sessionsChanged, &watching, look);
+        QObject::connect(&store.appState(), &AppState::permissionQueueChanged, &watching, look);
+        look();
+    }
+
     std::optional<std::string> tmux;
     std::unique_ptr<PrivateTmux> terminals;
+    QObject watching;
+    bool neededYou = false;
     const std::string home = environment.file("home");
     const std::string name = "gemini";
 };
@@ -150,7 +180,7 @@ TEST_F(GeminiHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskLetsTheAskGo) 
     const std::string folder = environment.file("work/v1.2");
     const std::string target = folder + "/touched";
     GeminiAPIStandIn api("The file is dealt with.",
-                         GeminiAPIStandIn::ToolCall{"run_shell_command", {{"command", "touch " + target}, {"description", "Touch"}}});
+                         {{"run_shell_command", {{"command", "touch " + target}, {"description", "Touch"}}}});
     ASSERT_TRUE(api.listening());
     start(folder, api);
     prompt(folder, "Touch the file");
@@ -173,6 +203,97 @@ TEST_F(GeminiHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskLetsTheAskGo) 
     EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, "The file is dealt with."); }, 60))
         << described(folder) << "\n" << screen();
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// One of Gemini's approval modes, as its command line names it, and whether Gemini still asks in
+// its own terminal after the card's Allow: it reads only a hook's refusal, so where its own policy
+// asks, it asks.
+struct ApprovalMode {
+    std::string name;
+    bool asksAfterAllow;
+};
+void PrintTo(const ApprovalMode& mode, std::ostream* out) { *out << mode.name; }
+
+class GeminiHooksRealPeerInMode : public GeminiHooksRealPeer, public ::testing::WithParamInterface<ApprovalMode> {};
+
+INSTANTIATE_TEST_SUITE_P(ApprovalModes, GeminiHooksRealPeerInMode,
+                         ::testing::Values(ApprovalMode{"default", true}, ApprovalMode{"yolo", false}),
+                         [](const ::testing::TestParamInfo<ApprovalMode>& info) { return info.param.name; });
+
+// Gemini's own policy runs its reading, listing and searching tools without asking, in every mode.
+TEST_P(GeminiHooksRealPeerInMode, readOnlyCallsGoOnAtOnceAndTheCardNeverNeedsTheUser) {
+    const std::string folder = environment.file("work/café");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/notes.txt") << "Buy milk.\n";
+    struct ReadOnlyCall {
+        GeminiAPIStandIn::ToolCall call;
+        std::string shownAs;  // on Gemini's screen
+    };
+    const std::vector<ReadOnlyCall> calls{
+        {{"list_directory", {{"dir_path", folder}}}, "ReadFolder"},
+        {{"read_file", {{"file_path", folder + "/notes.txt"}}}, "ReadFile"},
+        {{"glob", {{"pattern", "*.txt"}, {"dir_path", folder}}}, "FindFiles"},
+        {{"grep_search", {{"pattern", "milk"}, {"dir_path", folder}}}, "SearchText"},
+    };
+    std::vector<GeminiAPIStandIn::ToolCall> script;
+    for (const ReadOnlyCall& call : calls) script.push_back(call.call);
+    const std::string reply = "The folder holds notes.txt: buy milk.";
+    GeminiAPIStandIn api(reply, script);
+    ASSERT_TRUE(api.listening());
+    start(folder, api, GetParam().name);
+    watchForNeedsYou(folder);
+
+    prompt(folder, "List this folder and read its notes");
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || neededYou; }, 60))
+        << described(folder) << "\n" << screen();
+    ASSERT_FALSE(neededYou) << "a call Gemini runs without asking never needs the user\n" << screen();
+    EXPECT_EQ(api.toolCallsServed(), static_cast<int>(calls.size()));
+    for (const ReadOnlyCall& call : calls) {
+        EXPECT_TRUE(runEventLoopUntil([&] { return showsDone(call.shownAs); }, 10)) << call.shownAs << "\n" << screen();
+    }
+    // Gemini waits for no hook of them: its hooks' line goes once the turn's last hook is through.
+    EXPECT_TRUE(runEventLoopUntil([&] { return !shows("Executing Hook"); }, 10)) << screen();
+}
+
+// The card's answer to a shell call: Deny is what Gemini records in every mode; after Allow,
+// Gemini runs the command at once in yolo mode and asks in its own terminal in the default mode.
+TEST_P(GeminiHooksRealPeerInMode, aShellCallWaitsForTheCardAndTheCardsAnswerIsWhatTheUserGets) {
+    const std::string folder = environment.file("work/my_app");
+    const std::string target = folder + "/touched";
+    const std::string reply = "The file is dealt with.";
+    GeminiAPIStandIn api(reply, {{"run_shell_command", {{"command", "touch " + target}, {"description", "Touch"}}}});
+    ASSERT_TRUE(api.listening());
+    start(folder, api, GetParam().name);
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "allowed" : "denied");
+        prompt(folder, allow ? "Touch the file now" : "Touch the file");
+        ASSERT_TRUE(runEventLoopUntil([&] { return !store.permissions().empty(); }, 60)) << screen();
+        const PermissionRequest held = store.permissions().front();
+        EXPECT_EQ(held.event.toolName, "run_shell_command");
+        EXPECT_TRUE(hasStatus(folder, AgentActivity::needsInput)) << described(folder);
+        EXPECT_FALSE(std::filesystem::exists(target)) << "Gemini waits for the card";
+        if (allow) {
+            store.approvePermission(false, held.promptId);
+        } else {
+            store.denyPermission(held.promptId);
+        }
+        if (allow && GetParam().asksAfterAllow) {
+            ASSERT_TRUE(runEventLoopUntil([&] { return shows("Allow execution of"); }, 30)) << screen();
+            EXPECT_FALSE(std::filesystem::exists(target)) << "Gemini waits for its own answer";
+            // Its first choice, "Allow once"; like its prompt box, the dialog may miss an early key.
+            ASSERT_TRUE(runEventLoopUntil(
+                [&] {
+                    if (!shows("Allow execution of")) return true;
+                    terminals->type(name, {"Enter"});
+                    return runEventLoopUntil([&] { return !shows("Allow execution of"); }, 2);
+                },
+                30))
+                << screen();
+        }
+        EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply); }, 60)) << described(folder) << "\n" << screen();
+        EXPECT_EQ(std::filesystem::exists(target), allow) << screen();
+        EXPECT_TRUE(store.permissions().empty());
+    }
 }
 
 } // namespace

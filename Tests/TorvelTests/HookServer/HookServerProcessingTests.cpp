@@ -74,6 +74,9 @@ TEST(HookServerProcessing, shownSessionKeepsItsEndingsAndAsksPastTheFilter) {
         {"notification", "remote:h:s1", true},
         {"AfterAgentResponse", "remote:h:s1", true},
         {"PreToolUse", "remote:h:s1", false},
+        // Gemini's pre-tool hook, where it waits for its asks' answers.
+        {"BeforeTool", "remote:h:s1", true},
+        {"BeforeTool", "remote:h:s2", false},
         {"UserPromptSubmit", "remote:h:s1", false},
         {"Stop", "remote:h:s2", false},
         {"Stop", std::nullopt, false},

@@ -3,6 +3,7 @@
 
 #include "Torvel/Remote/RemoteInstaller.h"
 #include "TorvelCore/Process/CommandRunner.h"
+#include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Support/JSON.h"
 
 #include "Support/TemporaryFolder.h"
@@ -168,6 +169,12 @@ TEST_F(RemoteHookScript, printsTheAppsAnswerWhereTheAgentWaitsForOne) {
          R"(not json "behavior":"always")", R"({"decision":"allow"})"},
         {"Gemini permission without answer", "gemini", R"({"hook_event_name":"BeforeTool","session_id":"s"})",
          std::nullopt, R"({"decision":"deny"})"},
+        // A call the app does not hold goes on by the agent's own rules.
+        {"Gemini call let through", "gemini",
+         R"({"hook_event_name":"BeforeTool","session_id":"s","tool_name":"read_file"})",
+         std::string(StatusReplies::notHeld), ""},
+        {"ask its agent dropped", "claude", R"({"hook_event_name":"PermissionRequest","session_id":"s"})",
+         std::string(StatusReplies::notHeld), ""},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -258,7 +258,7 @@ TEST_F(AppStateTranscriptsTest, anAgentsOwnInterruptRecordEndsItsTurnAndLetsTheA
     apply("g1", {notice(fixture.now)});
     Log::installSink(previous);
     EXPECT_TRUE(store.permissions().empty()) << "the panel offers no answer to a call Gemini dropped";
-    EXPECT_EQ(fixture.replies().at("conn:1"), std::vector<std::string>{std::string(StatusReplies::withdrawn)});
+    EXPECT_EQ(fixture.replies().at("conn:1"), std::vector<std::string>{std::string(StatusReplies::notHeld)});
     EXPECT_EQ(read("g1").status, AgentActivity::finishedFlare);
     EXPECT_TRUE(read("g1").flareSuppressed);
     EXPECT_TRUE(read("g1").openPrompts.empty());

@@ -210,7 +210,7 @@ void StatusDriver::releaseDroppedAsks(const std::string& forSession, const std::
     if (std::ranges::any_of(readQuestionQueue(), droppedQuestion)) questions = extracted(questionQueue(), droppedQuestion);
     if (permissions.empty() && questions.empty()) return;
 
-    const std::string body(StatusReplies::withdrawn);
+    const std::string body(StatusReplies::notHeld);
     for (const PermissionRequest& permission : permissions) {
         driverLog("↩︎ ask withdrawn reason=" + reason + " session=" + forSession + " prompt=" + permission.promptId +
                       " tool=" + permission.event.toolName.value_or("nil"),

@@ -37,7 +37,7 @@ std::optional<HookEvent> reparsed(const JSON& payload) {
 
 } // namespace
 
-HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw) {
+HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw, const GeminiToolPolicy& geminiTools) {
     std::optional<std::string> source = normalizedSource(raw);
     bool geminiFamily = source == "gemini" || source == "google-antigravity";
     if (normalizedEventName == "PermissionRequest") {
@@ -45,13 +45,18 @@ HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw) {
         const bool notice = source && SessionSnapshot::permissionNoticeSources().contains(*source);
         return notice ? HookRouteKind::event : HookRouteKind::permission;
     }
-    if (geminiFamily && normalizedEventName == "PreToolUse") return HookRouteKind::permission;
+    if (geminiFamily && normalizedEventName == "PreToolUse") {
+        // Gemini's pre-tool hook runs before its own policy: a call that policy lets through in
+        // every mode is one Gemini never asks about, so nothing here holds it either.
+        const std::optional<std::string> tool = source == "gemini" ? JSONReading::string(raw, "tool_name") : std::nullopt;
+        return tool && geminiTools.runsWithoutAsking(*tool) ? HookRouteKind::event : HookRouteKind::permission;
+    }
     if (normalizedEventName == "Notification" && JSONReading::string(raw, "question")) return HookRouteKind::question;
     return HookRouteKind::event;
 }
 
-HookRouteKind routeKind(const HookEvent& event) {
-    return routeKind(event.normalizedName(), event.rawJSON);
+HookRouteKind routeKind(const HookEvent& event, const GeminiToolPolicy& geminiTools) {
+    return routeKind(event.normalizedName(), event.rawJSON, geminiTools);
 }
 
 bool dropsUnsupportedSource(const HookEvent& event) { return event.sentSource() && !event.supportedSource(); }

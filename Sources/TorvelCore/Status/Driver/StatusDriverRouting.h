@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TorvelCore/Gemini/GeminiToolPolicy.h"
 #include "TorvelCore/Session/HookEvent.h"
 #include "TorvelCore/Status/Driver/HookRouteKind.h"
 #include "TorvelCore/Support/JSON.h"
@@ -36,10 +37,12 @@ inline constexpr std::string_view hiddenSubsessionAskKey = "_hidden_subsession_a
 inline constexpr std::string_view codexAppSessionPrefix = "codexapp:";
 
 // Whether a payload under this canonical event name asks for a permission, asks a question, or
-// is a plain event. The name is compared exactly.
-HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw);
+// is a plain event. The name is compared exactly. A Gemini CLI call whose tool ("tool_name") its
+// policy runs without asking (`geminiTools`, the policy of the Gemini that sent it) is a plain event.
+HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw,
+                        const GeminiToolPolicy& geminiTools = GeminiToolPolicy::builtIn());
 // The same for a parsed event, whose name is canonicalised first.
-HookRouteKind routeKind(const HookEvent& event);
+HookRouteKind routeKind(const HookEvent& event, const GeminiToolPolicy& geminiTools = GeminiToolPolicy::builtIn());
 
 // "_source" is text naming no supported or registered agent.
 bool dropsUnsupportedSource(const HookEvent& event);

@@ -27,11 +27,12 @@ const std::string& allow();
 const std::string& deny();
 const std::string& notificationSkipped();
 const std::string& noDecision();
-// An ask whose agent has since dropped it (the user interrupted the turn in the agent's own
-// terminal) is let go with this body: the bridge prints nothing for it, in any agent's form, so
-// that no answer reaches a call that no longer stands. To an agent that reads it as it stands it
-// is an object it ignores.
-inline constexpr std::string_view withdrawn = R"({"_torvel_withdrawn":true})";
+// A call the app does not hold, or no longer holds, is let go with this body: an ask whose agent
+// has since dropped it (the user interrupted the turn in the agent's own terminal), or a Gemini CLI
+// call that Gemini's own policy runs without asking. The bridge prints nothing for it, in any
+// agent's form, so no answer reaches a call that no longer stands and Gemini goes on as its policy
+// says. To an agent that reads it as it stands it is an object it ignores.
+inline constexpr std::string_view notHeld = R"({"_torvel_withdrawn":true})";
 
 // Allow and add a session rule for the tool; a body that cannot be built gives `noDecision`.
 std::string claudeAlwaysAllow(const std::optional<std::string>& toolName);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-// Header-only and without exceptions: one file of the core compiles the reader, and a text that
+// Header-only and without exceptions, as in every file of the core that reads TOML: a text that
 // is not TOML comes back as a value.
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0

@@ -313,7 +313,7 @@ TEST(StatusDriverDrains, droppedAsksAreLetGoWithoutAnAnswerAndOnlyThoseTheAgentD
     // question on a Codex channel, which ends its own asks, stay.
     EXPECT_EQ(fixture.permissionIds(), (std::vector<std::string>{"later", "dropped-elsewhere"}));
     EXPECT_EQ(fixture.questionIds(), std::vector<std::string>{"cli"});
-    const std::string withdrawn(StatusReplies::withdrawn);
+    const std::string withdrawn(StatusReplies::notHeld);
     EXPECT_EQ(fixture.driver.replies().at("dropped"), std::vector<std::string>{withdrawn});
     EXPECT_EQ(fixture.driver.replies().at("droppedQuestion"), std::vector<std::string>{withdrawn});
     EXPECT_TRUE(fixture.driver.callsNamed("abandonQuestion").empty());

@@ -306,6 +306,36 @@ TEST(StatusDriverEventDoor, aParentsSessionStartKeepsItsFoldedChildsHeldAsk) {
     EXPECT_TRUE(driver.replies().empty());
 }
 
+TEST(StatusDriverEventDoor, aCompactionsSessionStartKeepsTheCardsAsksAndIsNoReturn) {
+    for (const bool compaction : {true, false}) {
+        SCOPED_TRACE(compaction ? "compact" : "resume");
+        RecordingStatusDriver driver;
+        driver.addCard("s1");
+        for (const char* id : {"conn:1", "conn:3"}) {
+            driver.promptInput(StatusInput::promptOpened(OpenPrompt{id, PromptKind::permission, PromptOrigin::socket, driver.now}),
+                               "s1");
+        }
+        driver.permissions.push_back(driver.permissionRequest(driverEvent("PermissionRequest", {{"tool_name", "Read"}}), "conn:1"));
+        driver.permissions.push_back(driver.permissionRequest(
+            driverEvent("PermissionRequest",
+                        {{"_folded_child", true}, {"_folded_child_session", "child-1"}, {"tool_name", "Bash"}}),
+            "conn:3"));
+        driver.noteSessionEnding("s1");
+        driver.advance(11);
+
+        driver.eventDoor(driverEvent("SessionStart", {{"source", compaction ? "compact" : "resume"}}));
+
+        std::vector<std::string> open;
+        for (const OpenPrompt& prompt : driver.cards.at("s1").openPrompts) open.push_back(prompt.id);
+        EXPECT_EQ(open, compaction ? (std::vector<std::string>{"conn:1", "conn:3"}) : (std::vector<std::string>{"conn:3"}));
+        EXPECT_EQ(driver.cards.at("s1").status, AgentActivity::needsInput);
+        EXPECT_EQ(driver.permissions.size(), 2u);
+        EXPECT_TRUE(driver.replies().empty());
+        EXPECT_EQ(driver.groupCloseGuard().endings.count("s1"), compaction ? 1u : 0u)
+            << "only a session that starts again has come back from its ending";
+    }
+}
+
 TEST(StatusDriverEventDoor, foldedAsksOfOtherAskersAreSparedFromTheEventsAsker) {
     RecordingStatusDriver driver;
     const auto hold = [&](const std::string& id, JSON fields) {

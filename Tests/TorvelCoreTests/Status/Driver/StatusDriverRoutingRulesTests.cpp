@@ -35,6 +35,48 @@ TEST(StatusDriverRouting, tellsPermissionsQuestionsAndPlainEventsApart) {
     }
 }
 
+TEST(StatusDriverRouting, holdsNoGeminiCLICallItsOwnPolicyRunsWithoutAsking) {
+    const GeminiToolPolicy installed{{"search_notes", "glob"}};
+    struct Case {
+        const char* name;
+        JSON payload;
+        const GeminiToolPolicy& policy;
+        HookRouteKind expected;
+    };
+    const GeminiToolPolicy& builtIn = GeminiToolPolicy::builtIn();
+    const std::vector<Case> cases{
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "read_file"}}, builtIn, HookRouteKind::event},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "list_directory"}}, builtIn, HookRouteKind::event},
+        {"PreToolUse", {{"_source", "Gemini"}, {"tool_name", "grep_search"}}, builtIn, HookRouteKind::event},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "run_shell_command"}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "write_file"}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "replace"}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "web_fetch"}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "mcp_files_read_file"}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "something_new"}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", 3}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool", "read_file"}}, builtIn, HookRouteKind::permission},
+        // The policy of the Gemini that sent the call decides, not the built-in list.
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "search_notes"}}, installed, HookRouteKind::event},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "read_file"}}, installed, HookRouteKind::permission},
+        // Google Antigravity holds every pre-tool call as before.
+        {"PreToolUse", {{"_source", "google-antigravity"}, {"tool_name", "read_file"}}, builtIn,
+         HookRouteKind::permission},
+        {"PermissionRequest", {{"_source", "gemini"}, {"tool_name", "read_file"}}, builtIn, HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "claude"}, {"tool_name", "read_file"}}, builtIn, HookRouteKind::event},
+        {"PermissionRequest", {{"_source", "claude"}, {"tool_name", "read_file"}}, builtIn, HookRouteKind::permission},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StatusDriverRouting::routeKind(c.name, c.payload, c.policy), c.expected)
+            << c.name << " " << c.payload.dump();
+    }
+    EXPECT_EQ(StatusDriverRouting::routeKind(driverEvent("BeforeTool", {{"_source", "gemini"}, {"tool_name", "glob"}})),
+              HookRouteKind::event);
+    EXPECT_EQ(StatusDriverRouting::routeKind(
+                  driverEvent("BeforeTool", {{"_source", "gemini"}, {"tool_name", "run_shell_command"}})),
+              HookRouteKind::permission);
+}
+
 TEST(StatusDriverRouting, routesAParsedEventUnderItsCanonicalName) {
     EXPECT_EQ(StatusDriverRouting::routeKind(driverEvent("pre_tool_call", {{"_source", "gemini"}})),
               HookRouteKind::permission);
