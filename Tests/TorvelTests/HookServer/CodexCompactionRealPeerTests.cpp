@@ -144,16 +144,16 @@ protected:
         ASSERT_TRUE(runEventLoopUntil([&] { return shows("? for shortcuts"); }, 90)) << screen();
     }
 
-    // A line typed into Codex's box and sent. The box takes its Enter once it has settled on the
-    // text; until then a press is lost, so it is pressed until `sent` holds.
+    // A line typed into Codex's box and sent, the card looked at meanwhile. The box takes its Enter
+    // once it has settled on the text; until then a press is lost, so it is pressed until `sent` holds.
     void send(const std::string& text, const std::function<bool()>& sent) {
         ASSERT_TRUE(terminals->typeLine(name, text, {}));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows("\u203a " + text); }, 30)) << screen();
-        ASSERT_TRUE(runEventLoopUntil(
+        ASSERT_TRUE(sampledUntil([&] { return shows("\u203a " + text); }, 30)) << screen();
+        ASSERT_TRUE(sampledUntil(
             [&] {
                 if (sent()) return true;
                 terminals->type(name, {"Enter"});
-                return runEventLoopUntil(sent, 2);
+                return sampledUntil(sent, 2);
             },
             60))
             << screen();
@@ -338,7 +338,7 @@ TEST_F(CodexCompactionRealPeer, aCompactBetweenTurnsKeepsTheConversationOnTheCar
                             if (session.lastAssistantMessage != reply) return "not the turn's reply";
                             return summaryShown(session);
                         }};
-    send("/compact", [&] { return compactionAfter(rollout(), first).second.has_value(); });
+    ASSERT_NO_FATAL_FAILURE(send("/compact", [&] { return compactionAfter(rollout(), first).second.has_value(); }));
     ASSERT_TRUE(sampledUntil([&] { return landedAfter("PreCompact", "PostCompact") && !workingSeconds(); }, 30)) << screen();
     EXPECT_TRUE(departures.empty()) << departuresText();
 
