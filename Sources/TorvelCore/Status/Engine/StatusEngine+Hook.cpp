@@ -76,7 +76,7 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
     } else if (name == "PermissionDenied" || name == "SubagentStart") {
         moveToWorkingUnlessAsking();
     } else if (name == "PreCompact") {
-        // A compaction the user asks for between turns is no turn of the agent's: nothing ends it.
+        // A compaction the user asks for between turns is no turn: no turn end follows to rest the card.
         if (!(to.isAtRest() && event.string("trigger") == "manual")) moveToWorkingUnlessAsking();
     } else if (name == "Stop") {
         restateLedger(event, to, at);
