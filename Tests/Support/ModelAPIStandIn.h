@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvel::testing {
@@ -20,8 +21,9 @@ namespace torvel::testing {
 // model list ("GET …/models"). Every turn ends with `reply`. With a tool call set, a request that
 // offers that tool and does not already carry the tool's result gets the call instead, so the agent
 // runs the tool (or asks to) and comes back with its result for the reply; requests that offer no
-// such tool (titles, summaries) get the reply. Point the agent's base URL at `baseURL()` (with
-// "/v1" where it wants it); any API key will do.
+// such tool (titles) get the reply, and a request whose latest user message asks for a `<summary>`
+// block (a compaction's) gets `summary` in one, whatever tools it offers. Point the agent's base
+// URL at `baseURL()` (with "/v1" where it wants it); any API key will do.
 //
 // `holdNextGeneration` keeps the next streamed generation open, in all three forms, so that a test
 // can interrupt the agent while its model is still answering: its first words (or not a byte) go at
@@ -31,7 +33,12 @@ public:
     struct ToolCall {
         std::string name;        // as the agent offers it in the request's tools
         nlohmann::json arguments = nlohmann::json::object();
+        // The prompt tokens the call's answer reports as read from the cache, in the messages form:
+        // near the agent's context window, it compacts before it goes on.
+        std::optional<int> cachedTokens = std::nullopt;
     };
+
+    static constexpr std::string_view summary = "The stand-in's summary of the conversation.";
 
     explicit ModelAPIStandIn(std::string reply = "Done.", std::optional<ToolCall> toolCall = std::nullopt)
         : reply(std::move(reply)), toolCall(std::move(toolCall)) {}
@@ -45,12 +52,28 @@ public:
     // The next streamed generation only sends `firstWords` as the start of its text and waits, or,
     // with none, waits before sending anything; the one after is answered as usual again. What
     // follows the first words is the turn's usual end (the reply, or the tool call after them).
-    void holdNextGeneration(std::optional<std::string> firstWords) { hold.holdNext(std::move(firstWords)); }
+    void holdNextGeneration(std::optional<std::string> firstWords) {
+        holdsReplyOnly = false;
+        hold.holdNext(std::move(firstWords));
+    }
+    // As `holdNextGeneration`, for the next generation that ends a turn with the reply: tool calls,
+    // summaries and requests that offer no tools (titles) are answered meanwhile.
+    void holdNextReply(std::optional<std::string> firstWords) {
+        holdsReplyOnly = true;
+        hold.holdNext(std::move(firstWords));
+    }
     // A generation is held open right now and the agent is still connected to it: with first words,
     // they have been sent.
     bool holding() const { return hold.holding(); }
     // Sends the rest of the held generation; a hold not yet taken by a generation is dropped.
     void release() { hold.release(); }
+    // From now on turns end with this reply, after this tool call where one is given, as the
+    // constructor's would.
+    void answerFromNow(std::string nextReply, std::optional<ToolCall> nextToolCall) {
+        std::lock_guard lock(mutex);
+        reply = std::move(nextReply);
+        toolCall = std::move(nextToolCall);
+    }
     // The JSON bodies of the generations asked for so far, in order.
     std::vector<nlohmann::json> requests() const {
         std::lock_guard lock(mutex);
@@ -75,21 +98,34 @@ private:
         if (!wire) return Server::notFound();
         JSON body = JSON::parse(request.body, nullptr, false);
         if (!body.is_object()) return {"400 Bad Request", "application/json", R"({"error":{"message":"not JSON"}})"};
+        std::optional<ToolCall> offered;
+        std::string said;
+        std::size_t number = 0;
         {
             std::lock_guard lock(mutex);
             bodies.push_back(body);
+            number = bodies.size();
+            offered = toolCall;
+            said = reply;
         }
         const std::string model = text(body, "model", "model");
         const bool stream = body.contains("stream") && body["stream"] == true;
-        const bool call = toolCall && offersTool(body, *wire) && !carriesToolResult(body, *wire);
+        const bool summarizing = asksForSummary(body, *wire);
+        if (summarizing || !offered || !offersTool(body, *wire, offered->name) || carriesToolResult(body, *wire)) {
+            offered.reset();
+        }
+        const bool call = offered.has_value();
         std::atomic<int>& counter = call ? callsServed : served;
-        const std::optional<GenerationHold::Taken> held = stream ? hold.take() : std::nullopt;
+        const bool endsTurn = !call && !summarizing && body.contains("tools") && !body["tools"].empty();
+        const bool holdable = stream && (endsTurn || !holdsReplyOnly);
+        const std::optional<GenerationHold::Taken> held = holdable ? hold.take() : std::nullopt;
         const std::optional<std::string> firstWords = held ? held->firstWords : std::nullopt;
+        if (summarizing) said = "<summary>" + std::string(summary) + "</summary>";
         Server::Response response = Server::notFound();
         switch (*wire) {
-        case Wire::anthropic: response = anthropic(model, stream, call, firstWords); break;
-        case Wire::chat: response = chat(model, stream, call, firstWords); break;
-        case Wire::responses: response = responses(model, stream, call, firstWords); break;
+        case Wire::anthropic: response = anthropic(model, number, stream, said, offered, firstWords); break;
+        case Wire::chat: response = chat(model, stream, said, offered, firstWords); break;
+        case Wire::responses: response = responses(model, stream, said, offered, firstWords); break;
         }
         if (!held) {
             ++counter;
@@ -116,7 +152,7 @@ private:
         return found != object.end() && found->is_string() ? found->get<std::string>() : otherwise;
     }
 
-    bool offersTool(const JSON& body, Wire wire) const {
+    static bool offersTool(const JSON& body, Wire wire, const std::string& wanted) {
         const auto tools = body.find("tools");
         if (tools == body.end() || !tools->is_array()) return false;
         for (const JSON& tool : *tools) {
@@ -125,7 +161,7 @@ private:
             if (wire == Wire::chat && tool.contains("function") && tool["function"].is_object()) {
                 name = text(tool["function"], "name");
             }
-            if (name == toolCall->name) return true;
+            if (name == wanted) return true;
         }
         return false;
     }
@@ -146,6 +182,30 @@ private:
         return false;
     }
 
+    // The text of the latest user message, in any of the three forms.
+    static std::string latestUserText(const JSON& body, Wire wire) {
+        const auto items = body.find(wire == Wire::responses ? "input" : "messages");
+        if (items == body.end() || !items->is_array()) return "";
+        for (auto item = items->rbegin(); item != items->rend(); ++item) {
+            if (!item->is_object() || text(*item, "role") != "user") continue;
+            const auto content = item->find("content");
+            if (content == item->end()) return "";
+            if (content->is_string()) return content->get<std::string>();
+            std::string said;
+            if (content->is_array()) {
+                for (const JSON& block : *content) {
+                    if (block.is_object()) said += text(block, "text");
+                }
+            }
+            return said;
+        }
+        return "";
+    }
+
+    static bool asksForSummary(const JSON& body, Wire wire) {
+        return latestUserText(body, wire).find("<summary>") != std::string::npos;
+    }
+
     static std::string sse(const JSON& data, const char* event = nullptr) {
         return (event ? std::string("event: ") + event + "\n" : std::string()) + "data: " + data.dump() + "\n\n";
     }
@@ -161,12 +221,16 @@ private:
                 JSON{{"object", "list"}, {"data", JSON::array({{{"id", "model"}, {"object", "model"}, {"owned_by", "test"}}})}}.dump()};
     }
 
-    Server::Response anthropic(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
-        const JSON block = call ? JSON{{"type", "tool_use"}, {"id", "toolu_1"}, {"name", toolCall->name}, {"input", toolCall->arguments}}
-                                : JSON{{"type", "text"}, {"text", reply}};
+    // Each answer has an id of its own: Claude Code takes the blocks of one id for one message.
+    static Server::Response anthropic(const std::string& model, std::size_t number, bool stream, const std::string& words,
+                                      const std::optional<ToolCall>& call, const std::optional<std::string>& firstWords) {
+        const std::string id = std::to_string(number);
+        const JSON block = call ? JSON{{"type", "tool_use"}, {"id", "toolu_" + id}, {"name", call->name}, {"input", call->arguments}}
+                                : JSON{{"type", "text"}, {"text", words}};
         const std::string stop = call ? "tool_use" : "end_turn";
-        JSON message = {{"id", "msg_1"}, {"type", "message"}, {"role", "assistant"}, {"model", model},
+        JSON message = {{"id", "msg_" + id}, {"type", "message"}, {"role", "assistant"}, {"model", model},
                         {"stop_sequence", nullptr}, {"usage", usage(Wire::anthropic)}};
+        if (call && call->cachedTokens) message["usage"]["cache_read_input_tokens"] = *call->cachedTokens;
         if (!stream) {
             message["content"] = JSON::array({block});
             message["stop_reason"] = stop;
@@ -193,14 +257,14 @@ private:
                 delta(index, {{"type", "text_delta"}, {"text", *firstWords}});
                 events = &rest;
             }
-            if (!call) delta(index, {{"type", "text_delta"}, {"text", reply}});
+            if (!call) delta(index, {{"type", "text_delta"}, {"text", words}});
             stopBlock(index++);
         }
         if (call) {
             JSON opening = block;
             opening["input"] = JSON::object();
             start(index, opening);
-            delta(index, {{"type", "input_json_delta"}, {"partial_json", toolCall->arguments.dump()}});
+            delta(index, {{"type", "input_json_delta"}, {"partial_json", call->arguments.dump()}});
             stopBlock(index);
         }
         *events += sse({{"type", "message_delta"}, {"delta", {{"stop_reason", stop}, {"stop_sequence", nullptr}}},
@@ -211,14 +275,15 @@ private:
         return response;
     }
 
-    Server::Response chat(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
+    static Server::Response chat(const std::string& model, bool stream, const std::string& words, const std::optional<ToolCall>& call,
+                                 const std::optional<std::string>& firstWords) {
         const JSON calls = call ? JSON::array({{{"index", 0}, {"id", "call_1"}, {"type", "function"},
-                                                {"function", {{"name", toolCall->name}, {"arguments", toolCall->arguments.dump()}}}}})
+                                                {"function", {{"name", call->name}, {"arguments", call->arguments.dump()}}}}})
                                 : JSON();
         const std::string finish = call ? "tool_calls" : "stop";
         const JSON base = {{"id", "chatcmpl-1"}, {"created", 1767225600}, {"model", model}};
         if (!stream) {
-            JSON message = {{"role", "assistant"}, {"content", call ? JSON() : JSON(reply)}};
+            JSON message = {{"role", "assistant"}, {"content", call ? JSON() : JSON(words)}};
             if (call) message["tool_calls"] = calls;
             JSON body = base;
             body["object"] = "chat.completion";
@@ -236,7 +301,7 @@ private:
         JSON after = JSON::object();
         if (firstWords) first["content"] = *firstWords;
         JSON& ending = firstWords ? after : first;
-        if (call) ending["tool_calls"] = calls; else ending["content"] = reply;
+        if (call) ending["tool_calls"] = calls; else ending["content"] = words;
         JSON last = chunk(JSON::object(), finish);
         last["usage"] = usage(Wire::chat);
         const std::string end = sse(last) + "data: [DONE]\n\n";
@@ -246,14 +311,15 @@ private:
         return response;
     }
 
-    Server::Response responses(const std::string& model, bool stream, bool call, const std::optional<std::string>& firstWords) const {
+    static Server::Response responses(const std::string& model, bool stream, const std::string& words,
+                                      const std::optional<ToolCall>& call, const std::optional<std::string>& firstWords) {
         // First words come as a message of their own before the tool call.
         const bool message = !call || firstWords;
-        const std::string said = firstWords.value_or("") + (call ? "" : reply);
+        const std::string said = firstWords.value_or("") + (call ? "" : words);
         const JSON messageItem = {{"type", "message"}, {"id", "msg_1"}, {"role", "assistant"}, {"status", "completed"},
                                   {"content", JSON::array({{{"type", "output_text"}, {"text", said}, {"annotations", JSON::array()}}})}};
-        const JSON callItem = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", toolCall->name},
-                                          {"arguments", toolCall->arguments.dump()}, {"status", "completed"}}
+        const JSON callItem = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", call->name},
+                                          {"arguments", call->arguments.dump()}, {"status", "completed"}}
                                    : JSON();
         JSON output = JSON::array();
         if (message) output.push_back(messageItem);
@@ -293,7 +359,7 @@ private:
                 delta(*firstWords);
                 events = &rest;
             }
-            if (!call) delta(reply);
+            if (!call) delta(words);
             next({{"type", "response.output_text.done"}, {"output_index", index}, {"item_id", "msg_1"}, {"content_index", 0},
                   {"text", said}});
             JSON done = part;
@@ -322,6 +388,7 @@ private:
     std::optional<ToolCall> toolCall;
     std::atomic<int> served = 0;
     std::atomic<int> callsServed = 0;
+    std::atomic<bool> holdsReplyOnly = false;
     mutable std::mutex mutex;
     std::vector<nlohmann::json> bodies;
     GenerationHold hold;
