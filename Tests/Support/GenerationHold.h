@@ -6,7 +6,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace torvel::testing {
 
@@ -19,13 +18,10 @@ public:
         std::optional<std::string> firstWords;
     };
 
-    // Only the next streamed generation is held; the one after is answered as usual again. With
-    // `carrying`, the next whose request holds that text, so that a test can name a generation the
-    // agent asks for on its own, such as the one after it compacted its conversation.
-    void holdNext(std::optional<std::string> firstWords, std::optional<std::string> carrying = std::nullopt) {
+    // Only the next streamed generation is held; the one after is answered as usual again.
+    void holdNext(std::optional<std::string> firstWords) {
         std::lock_guard lock(mutex);
         pending = Taken{std::make_shared<LoopbackHTTPServer::Gate>(), std::move(firstWords)};
-        pendingCarrying = std::move(carrying);
     }
     // A generation is held open right now and the agent is still connected to it: with first words,
     // they have been sent.
@@ -38,15 +34,12 @@ public:
         std::lock_guard lock(mutex);
         if (current) current->release();
         pending.reset();
-        pendingCarrying.reset();
     }
-    // The hold a streamed generation arriving now with the request takes, if one waits for it.
-    std::optional<Taken> take(std::string_view request = {}) {
+    // The hold a streamed generation arriving now takes, if one waits for it.
+    std::optional<Taken> take() {
         std::lock_guard lock(mutex);
-        if (pendingCarrying && request.find(*pendingCarrying) == std::string_view::npos) return std::nullopt;
         std::optional<Taken> taken;
         taken.swap(pending);
-        pendingCarrying.reset();
         if (taken) current = taken->gate;
         return taken;
     }
@@ -54,7 +47,6 @@ public:
 private:
     mutable std::mutex mutex;
     std::optional<Taken> pending;
-    std::optional<std::string> pendingCarrying;
     std::shared_ptr<LoopbackHTTPServer::Gate> current;
 };
 

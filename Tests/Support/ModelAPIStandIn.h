@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvel::testing {
@@ -20,12 +21,9 @@ namespace torvel::testing {
 // model list ("GET …/models"). Every turn ends with `reply`. With a tool call set, a request that
 // offers that tool and does not already carry the tool's result gets the call instead, so the agent
 // runs the tool (or asks to) and comes back with its result for the reply; requests that offer no
-// such tool (titles, summaries) get the reply. Point the agent's base URL at `baseURL()` (with
-// "/v1" where it wants it); any API key will do.
-//
-// An agent compacts its conversation once a turn's reported usage passes its limit: a call can
-// report many input tokens, and `answerSummaries` answers the agent's request for a summary with
-// text of its own, so that a test tells the summary from the turn's reply.
+// such tool (titles) get the reply, and a request whose latest user message asks for a compaction's
+// summary (for a `<summary>` block, or in Codex's own words) gets `summary` in one, whatever tools it
+// offers. Point the agent's base URL at `baseURL()` (with "/v1" where it wants it); any API key will do.
 //
 // `holdNextGeneration` keeps the next streamed generation open, in all three forms, so that a test
 // can interrupt the agent while its model is still answering: its first words (or not a byte) go at
@@ -35,11 +33,16 @@ public:
     struct ToolCall {
         std::string name;        // as the agent offers it in the request's tools
         nlohmann::json arguments = nlohmann::json::object();
-        std::optional<int> inputTokens = std::nullopt;  // the usage the answer with the call reports
-        // Called only once: an agent that compacted its conversation no longer carries the call's
+        // The prompt tokens the call's answer reports as read from the cache, in the messages and
+        // responses forms: near the agent's context window, or past its limit, it compacts before it
+        // goes on.
+        std::optional<int> cachedTokens = std::nullopt;
+        // Made only once: an agent that compacted its conversation no longer carries the call's
         // result, and would be given the call again.
         bool once = false;
     };
+
+    static constexpr std::string_view summary = "The stand-in's summary of the conversation.";
 
     explicit ModelAPIStandIn(std::string reply = "Done.", std::optional<ToolCall> toolCall = std::nullopt)
         : reply(std::move(reply)), toolCall(std::move(toolCall)) {}
@@ -53,21 +56,28 @@ public:
     // The next streamed generation only sends `firstWords` as the start of its text and waits, or,
     // with none, waits before sending anything; the one after is answered as usual again. What
     // follows the first words is the turn's usual end (the reply, or the tool call after them).
-    // With `carrying`, the next generation whose request holds that text is the one held.
-    void holdNextGeneration(std::optional<std::string> firstWords, std::optional<std::string> carrying = std::nullopt) {
-        hold.holdNext(std::move(firstWords), std::move(carrying));
+    void holdNextGeneration(std::optional<std::string> firstWords) {
+        holdsReplyOnly = false;
+        hold.holdNext(std::move(firstWords));
     }
-    // A request whose last message holds `cue` (the agent's own words when it asks for a summary of
-    // the conversation) is answered with `summary` instead of the reply, and never with the call.
-    void answerSummaries(std::string cue, std::string summary) {
-        std::lock_guard lock(mutex);
-        summaries = Summaries{std::move(cue), std::move(summary)};
+    // As `holdNextGeneration`, for the next generation that ends a turn with the reply: tool calls,
+    // summaries and requests that offer no tools (titles) are answered meanwhile.
+    void holdNextReply(std::optional<std::string> firstWords) {
+        holdsReplyOnly = true;
+        hold.holdNext(std::move(firstWords));
     }
     // A generation is held open right now and the agent is still connected to it: with first words,
     // they have been sent.
     bool holding() const { return hold.holding(); }
     // Sends the rest of the held generation; a hold not yet taken by a generation is dropped.
     void release() { hold.release(); }
+    // From now on turns end with this reply, after this tool call where one is given, as the
+    // constructor's would.
+    void answerFromNow(std::string nextReply, std::optional<ToolCall> nextToolCall) {
+        std::lock_guard lock(mutex);
+        reply = std::move(nextReply);
+        toolCall = std::move(nextToolCall);
+    }
     // The JSON bodies of the generations asked for so far, in order.
     std::vector<nlohmann::json> requests() const {
         std::lock_guard lock(mutex);
@@ -78,17 +88,6 @@ private:
     using Server = LoopbackHTTPServer;
     using JSON = nlohmann::json;
     enum class Wire { anthropic, chat, responses };
-    struct Summaries {
-        std::string cue;
-        std::string summary;
-    };
-    // What a generation says, in any of the three forms.
-    struct Answer {
-        std::string text;
-        bool call = false;
-        std::optional<std::string> firstWords;
-        int inputTokens = 3;
-    };
 
     Server::Response answer(const Server::Request& request) {
         const std::string line = request.head.substr(0, request.head.find("\r\n"));
@@ -103,24 +102,36 @@ private:
         if (!wire) return Server::notFound();
         JSON body = JSON::parse(request.body, nullptr, false);
         if (!body.is_object()) return {"400 Bad Request", "application/json", R"({"error":{"message":"not JSON"}})"};
+        std::optional<ToolCall> offered;
+        std::string said;
+        std::size_t number = 0;
         {
             std::lock_guard lock(mutex);
             bodies.push_back(body);
+            number = bodies.size();
+            offered = toolCall;
+            said = reply;
         }
         const std::string model = text(body, "model", "model");
         const bool stream = body.contains("stream") && body["stream"] == true;
-        const std::optional<std::string> summary = summaryAsked(body, *wire);
-        const bool call = toolCall && !summary && offersTool(body, *wire) && !carriesToolResult(body, *wire) &&
-                          !(toolCall->once && callsServed > 0);
+        const std::optional<std::string> summaryAnswer = summaryAsked(body, *wire);
+        const bool summarizing = summaryAnswer.has_value();
+        if (summarizing || !offered || (offered->once && callsServed > 0) || !offersTool(body, *wire, offered->name) ||
+            carriesToolResult(body, *wire)) {
+            offered.reset();
+        }
+        const bool call = offered.has_value();
         std::atomic<int>& counter = call ? callsServed : served;
-        const std::optional<GenerationHold::Taken> held = stream ? hold.take(request.body) : std::nullopt;
-        Answer generation{summary.value_or(reply), call, held ? held->firstWords : std::nullopt};
-        if (call && toolCall->inputTokens) generation.inputTokens = *toolCall->inputTokens;
+        const bool endsTurn = !call && !summarizing && body.contains("tools") && !body["tools"].empty();
+        const bool holdable = stream && (endsTurn || !holdsReplyOnly);
+        const std::optional<GenerationHold::Taken> held = holdable ? hold.take() : std::nullopt;
+        const std::optional<std::string> firstWords = held ? held->firstWords : std::nullopt;
+        if (summaryAnswer) said = *summaryAnswer;
         Server::Response response = Server::notFound();
         switch (*wire) {
-        case Wire::anthropic: response = anthropic(model, stream, generation); break;
-        case Wire::chat: response = chat(model, stream, generation); break;
-        case Wire::responses: response = responses(model, stream, generation); break;
+        case Wire::anthropic: response = anthropic(model, number, stream, said, offered, firstWords); break;
+        case Wire::chat: response = chat(model, stream, said, offered, firstWords); break;
+        case Wire::responses: response = responses(model, stream, said, offered, firstWords); break;
         }
         if (!held) {
             ++counter;
@@ -147,7 +158,7 @@ private:
         return found != object.end() && found->is_string() ? found->get<std::string>() : otherwise;
     }
 
-    bool offersTool(const JSON& body, Wire wire) const {
+    static bool offersTool(const JSON& body, Wire wire, const std::string& wanted) {
         const auto tools = body.find("tools");
         if (tools == body.end() || !tools->is_array()) return false;
         for (const JSON& tool : *tools) {
@@ -156,18 +167,9 @@ private:
             if (wire == Wire::chat && tool.contains("function") && tool["function"].is_object()) {
                 name = text(tool["function"], "name");
             }
-            if (name == toolCall->name) return true;
+            if (name == wanted) return true;
         }
         return false;
-    }
-
-    // The summary a request asks for with its last message, if it does.
-    std::optional<std::string> summaryAsked(const JSON& body, Wire wire) const {
-        const auto items = body.find(wire == Wire::responses ? "input" : "messages");
-        if (items == body.end() || !items->is_array() || items->empty()) return std::nullopt;
-        std::lock_guard lock(mutex);
-        if (!summaries || items->back().dump().find(summaries->cue) == std::string::npos) return std::nullopt;
-        return summaries->summary;
     }
 
     static bool carriesToolResult(const JSON& body, Wire wire) {
@@ -186,14 +188,43 @@ private:
         return false;
     }
 
+    // The text of the latest user message, in any of the three forms.
+    static std::string latestUserText(const JSON& body, Wire wire) {
+        const auto items = body.find(wire == Wire::responses ? "input" : "messages");
+        if (items == body.end() || !items->is_array()) return "";
+        for (auto item = items->rbegin(); item != items->rend(); ++item) {
+            if (!item->is_object() || text(*item, "role") != "user") continue;
+            const auto content = item->find("content");
+            if (content == item->end()) return "";
+            if (content->is_string()) return content->get<std::string>();
+            std::string said;
+            if (content->is_array()) {
+                for (const JSON& block : *content) {
+                    if (block.is_object()) said += text(block, "text");
+                }
+            }
+            return said;
+        }
+        return "";
+    }
+
+    // The answer to a request for a compaction's summary, none for any other: Codex takes the answer
+    // as it stands (and its next request quotes it), Claude Code asks for a `<summary>` block.
+    static std::optional<std::string> summaryAsked(const JSON& body, Wire wire) {
+        const std::string asked = latestUserText(body, wire);
+        if (asked.find("CONTEXT CHECKPOINT COMPACTION") != std::string::npos) return std::string(summary);
+        if (asked.find("<summary>") != std::string::npos) return "<summary>" + std::string(summary) + "</summary>";
+        return std::nullopt;
+    }
+
     static std::string sse(const JSON& data, const char* event = nullptr) {
         return (event ? std::string("event: ") + event + "\n" : std::string()) + "data: " + data.dump() + "\n\n";
     }
 
-    static JSON usage(Wire wire, int inputTokens) {
-        if (wire == Wire::anthropic) return {{"input_tokens", inputTokens}, {"output_tokens", 2}};
-        if (wire == Wire::chat) return {{"prompt_tokens", inputTokens}, {"completion_tokens", 2}, {"total_tokens", inputTokens + 2}};
-        return {{"input_tokens", inputTokens}, {"output_tokens", 2}, {"total_tokens", inputTokens + 2}};
+    static JSON usage(Wire wire) {
+        if (wire == Wire::anthropic) return {{"input_tokens", 3}, {"output_tokens", 2}};
+        if (wire == Wire::chat) return {{"prompt_tokens", 3}, {"completion_tokens", 2}, {"total_tokens", 5}};
+        return {{"input_tokens", 3}, {"output_tokens", 2}, {"total_tokens", 5}};
     }
 
     Server::Response modelList() const {
@@ -201,14 +232,16 @@ private:
                 JSON{{"object", "list"}, {"data", JSON::array({{{"id", "model"}, {"object", "model"}, {"owned_by", "test"}}})}}.dump()};
     }
 
-    Server::Response anthropic(const std::string& model, bool stream, const Answer& answer) const {
-        const bool call = answer.call;
-        const std::optional<std::string>& firstWords = answer.firstWords;
-        const JSON block = call ? JSON{{"type", "tool_use"}, {"id", "toolu_1"}, {"name", toolCall->name}, {"input", toolCall->arguments}}
-                                : JSON{{"type", "text"}, {"text", answer.text}};
+    // Each answer has an id of its own: Claude Code takes the blocks of one id for one message.
+    static Server::Response anthropic(const std::string& model, std::size_t number, bool stream, const std::string& words,
+                                      const std::optional<ToolCall>& call, const std::optional<std::string>& firstWords) {
+        const std::string id = std::to_string(number);
+        const JSON block = call ? JSON{{"type", "tool_use"}, {"id", "toolu_" + id}, {"name", call->name}, {"input", call->arguments}}
+                                : JSON{{"type", "text"}, {"text", words}};
         const std::string stop = call ? "tool_use" : "end_turn";
-        JSON message = {{"id", "msg_1"}, {"type", "message"}, {"role", "assistant"}, {"model", model},
-                        {"stop_sequence", nullptr}, {"usage", usage(Wire::anthropic, answer.inputTokens)}};
+        JSON message = {{"id", "msg_" + id}, {"type", "message"}, {"role", "assistant"}, {"model", model},
+                        {"stop_sequence", nullptr}, {"usage", usage(Wire::anthropic)}};
+        if (call && call->cachedTokens) message["usage"]["cache_read_input_tokens"] = *call->cachedTokens;
         if (!stream) {
             message["content"] = JSON::array({block});
             message["stop_reason"] = stop;
@@ -235,14 +268,14 @@ private:
                 delta(index, {{"type", "text_delta"}, {"text", *firstWords}});
                 events = &rest;
             }
-            if (!call) delta(index, {{"type", "text_delta"}, {"text", answer.text}});
+            if (!call) delta(index, {{"type", "text_delta"}, {"text", words}});
             stopBlock(index++);
         }
         if (call) {
             JSON opening = block;
             opening["input"] = JSON::object();
             start(index, opening);
-            delta(index, {{"type", "input_json_delta"}, {"partial_json", toolCall->arguments.dump()}});
+            delta(index, {{"type", "input_json_delta"}, {"partial_json", call->arguments.dump()}});
             stopBlock(index);
         }
         *events += sse({{"type", "message_delta"}, {"delta", {{"stop_reason", stop}, {"stop_sequence", nullptr}}},
@@ -253,21 +286,20 @@ private:
         return response;
     }
 
-    Server::Response chat(const std::string& model, bool stream, const Answer& answer) const {
-        const bool call = answer.call;
-        const std::optional<std::string>& firstWords = answer.firstWords;
+    static Server::Response chat(const std::string& model, bool stream, const std::string& words, const std::optional<ToolCall>& call,
+                                 const std::optional<std::string>& firstWords) {
         const JSON calls = call ? JSON::array({{{"index", 0}, {"id", "call_1"}, {"type", "function"},
-                                                {"function", {{"name", toolCall->name}, {"arguments", toolCall->arguments.dump()}}}}})
+                                                {"function", {{"name", call->name}, {"arguments", call->arguments.dump()}}}}})
                                 : JSON();
         const std::string finish = call ? "tool_calls" : "stop";
         const JSON base = {{"id", "chatcmpl-1"}, {"created", 1767225600}, {"model", model}};
         if (!stream) {
-            JSON message = {{"role", "assistant"}, {"content", call ? JSON() : JSON(answer.text)}};
+            JSON message = {{"role", "assistant"}, {"content", call ? JSON() : JSON(words)}};
             if (call) message["tool_calls"] = calls;
             JSON body = base;
             body["object"] = "chat.completion";
             body["choices"] = JSON::array({{{"index", 0}, {"message", message}, {"finish_reason", finish}}});
-            body["usage"] = usage(Wire::chat, answer.inputTokens);
+            body["usage"] = usage(Wire::chat);
             return {"200 OK", "application/json", body.dump()};
         }
         const auto chunk = [&base](JSON delta, JSON finishReason) {
@@ -280,9 +312,9 @@ private:
         JSON after = JSON::object();
         if (firstWords) first["content"] = *firstWords;
         JSON& ending = firstWords ? after : first;
-        if (call) ending["tool_calls"] = calls; else ending["content"] = answer.text;
+        if (call) ending["tool_calls"] = calls; else ending["content"] = words;
         JSON last = chunk(JSON::object(), finish);
-        last["usage"] = usage(Wire::chat, answer.inputTokens);
+        last["usage"] = usage(Wire::chat);
         const std::string end = sse(last) + "data: [DONE]\n\n";
         if (!firstWords) return {"200 OK", "text/event-stream", sse(chunk(first, nullptr)) + end};
         Server::Response response{"200 OK", "text/event-stream", sse(chunk(first, nullptr))};
@@ -290,22 +322,27 @@ private:
         return response;
     }
 
-    Server::Response responses(const std::string& model, bool stream, const Answer& answer) const {
-        const bool call = answer.call;
-        const std::optional<std::string>& firstWords = answer.firstWords;
+    static Server::Response responses(const std::string& model, bool stream, const std::string& words,
+                                      const std::optional<ToolCall>& call, const std::optional<std::string>& firstWords) {
         // First words come as a message of their own before the tool call.
         const bool message = !call || firstWords;
-        const std::string said = firstWords.value_or("") + (call ? "" : answer.text);
+        const std::string said = firstWords.value_or("") + (call ? "" : words);
         const JSON messageItem = {{"type", "message"}, {"id", "msg_1"}, {"role", "assistant"}, {"status", "completed"},
                                   {"content", JSON::array({{{"type", "output_text"}, {"text", said}, {"annotations", JSON::array()}}})}};
-        const JSON callItem = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", toolCall->name},
-                                          {"arguments", toolCall->arguments.dump()}, {"status", "completed"}}
+        const JSON callItem = call ? JSON{{"type", "function_call"}, {"id", "fc_1"}, {"call_id", "call_1"}, {"name", call->name},
+                                          {"arguments", call->arguments.dump()}, {"status", "completed"}}
                                    : JSON();
         JSON output = JSON::array();
         if (message) output.push_back(messageItem);
         if (call) output.push_back(callItem);
         JSON response = {{"id", "resp_1"}, {"object", "response"}, {"created_at", 1767225600}, {"model", model},
-                         {"status", "completed"}, {"output", output}, {"usage", usage(Wire::responses, answer.inputTokens)}};
+                         {"status", "completed"}, {"output", output}, {"usage", usage(Wire::responses)}};
+        if (call && call->cachedTokens) {
+            JSON& used = response["usage"];
+            used["input_tokens"] = used["input_tokens"].get<int>() + *call->cachedTokens;
+            used["input_tokens_details"] = {{"cached_tokens", *call->cachedTokens}};
+            used["total_tokens"] = used["input_tokens"].get<int>() + used["output_tokens"].get<int>();
+        }
         if (!stream) return {"200 OK", "application/json", response.dump()};
         JSON started = response;
         started["status"] = "in_progress";
@@ -339,7 +376,7 @@ private:
                 delta(*firstWords);
                 events = &rest;
             }
-            if (!call) delta(answer.text);
+            if (!call) delta(words);
             next({{"type", "response.output_text.done"}, {"output_index", index}, {"item_id", "msg_1"}, {"content_index", 0},
                   {"text", said}});
             JSON done = part;
@@ -368,9 +405,9 @@ private:
     std::optional<ToolCall> toolCall;
     std::atomic<int> served = 0;
     std::atomic<int> callsServed = 0;
+    std::atomic<bool> holdsReplyOnly = false;
     mutable std::mutex mutex;
     std::vector<nlohmann::json> bodies;
-    std::optional<Summaries> summaries;
     GenerationHold hold;
     // Last, so that its thread stops before the rest of the stand-in goes.
     Server server{[this](const Server::Request& request) { return answer(request); }};

@@ -41,9 +41,7 @@ using testing::PrivateTmux;
 using testing::runEventLoopUntil;
 namespace TestAgents = testing::TestAgents;
 
-// Codex's own words when it asks the model for the summary it compacts the conversation into.
-constexpr const char* compactionCue = "CONTEXT CHECKPOINT COMPACTION";
-constexpr const char* summary = "Handoff: the check ran and printed its line; nothing else is left.";
+constexpr std::string_view summary = ModelAPIStandIn::summary;
 constexpr const char* reply = "The check ran in the folder.";
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
@@ -281,10 +279,9 @@ TEST_F(CodexCompactionRealPeer, aTurnCodexCompactsOnItsOwnWorksOnWithThePromptUn
     const std::string work = folder("my_app");
     ModelAPIStandIn api(reply, ModelAPIStandIn::ToolCall{"exec_command", {{"cmd", "echo checked"}}, 2 * compactionLimit, true});
     ASSERT_TRUE(api.listening());
-    api.answerSummaries(compactionCue, summary);
     ASSERT_NO_FATAL_FAILURE(configure(api, work));
     ASSERT_NO_FATAL_FAILURE(start(work));
-    api.holdNextGeneration(std::nullopt, summary);
+    api.holdNextReply(std::nullopt);
     const std::string text = "Run the check in my_app";
     ASSERT_NO_FATAL_FAILURE(prompt(work, text));
 
@@ -322,7 +319,6 @@ TEST_F(CodexCompactionRealPeer, aCompactBetweenTurnsKeepsTheConversationOnTheCar
     const std::string work = folder("café");
     ModelAPIStandIn api(reply);
     ASSERT_TRUE(api.listening());
-    api.answerSummaries(compactionCue, summary);
     ASSERT_NO_FATAL_FAILURE(configure(api, work));
     ASSERT_NO_FATAL_FAILURE(start(work));
     const std::string first = "Say what v1.2 changed";
