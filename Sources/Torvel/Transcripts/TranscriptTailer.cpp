@@ -3,6 +3,7 @@
 #include "Torvel/Codex/CodexCLIQuestionsController.h"
 #include "Torvel/Store/StoreCards.h"
 #include "Torvel/Store/StoreOperation.h"
+#include "Torvel/Transcripts/MessagesAheadOfTranscript.h"
 #include "Torvel/Transcripts/NewestChatMessage.h"
 #include "Torvel/Transcripts/TranscriptDelta.h"
 #include "Torvel/Transcripts/TranscriptQuestions.h"
@@ -107,8 +108,10 @@ void TranscriptTailer::attach(const std::string& sessionId, bool fromStart) {
     attachedTranscriptPaths[sessionId] = path;
 
     if (entry->source != "codex") {
-        std::vector<ChatMessage> recent = ClaudeTranscriptRows::readRecentFromTranscript(path).second;
-        if (SessionSnapshot* card = recent.empty() ? nullptr : cards.writableSession(sessionId)) {
+        std::vector<ChatMessage> rows = ClaudeTranscriptRows::readRecentFromTranscript(path).second;
+        if (SessionSnapshot* card = rows.empty() ? nullptr : cards.writableSession(sessionId)) {
+            std::vector<ChatMessage> recent = withMessagesAheadOfTranscript(
+                std::move(rows), card->recentMessages, static_cast<std::size_t>(SessionSnapshot::recentMessageWindow));
             if (const ChatMessage* prompt = newestChatMessage(recent, true)) card->lastUserPrompt = prompt->text;
             if (const ChatMessage* reply = newestChatMessage(recent, false)) card->lastAssistantMessage = reply->text;
             card->recentMessages = std::move(recent);

@@ -100,7 +100,11 @@ struct Reduction {
         if (!session) return false;
         if (reply) {
             session->lastAssistantMessage = reply;
-            session->addRecentMessage(ChatMessage(false, *reply), SessionSnapshot::recentMessageWindow);
+            // The transcript can bring the turn's reply before its hook does: it is shown once.
+            const std::vector<ChatMessage>& messages = session->recentMessages;
+            if (messages.empty() || messages.back().isUser || messages.back().text != *reply) {
+                session->addRecentMessage(ChatMessage(false, *reply), SessionSnapshot::recentMessageWindow);
+            }
             return true;
         }
         if (!session->lastAssistantMessage && !session->recentMessages.empty() &&

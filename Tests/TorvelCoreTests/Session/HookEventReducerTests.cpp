@@ -210,6 +210,28 @@ TEST_F(HookEventReducer, aStopWithoutReplyAnswersAnUnansweredPromptWithThePlaceh
               (std::vector<std::pair<bool, std::string>>{{true, "one"}, {false, "did one"}, {true, "two"}}));
 }
 
+// The transcript can put the turn's reply on the card before its hook comes: the hook's copy of it
+// is not shown a second time, while the same words as a later turn's reply are that turn's own.
+TEST_F(HookEventReducer, aTurnEndsReplyTheTranscriptAlreadyShowedIsShownOnce) {
+    using Messages = std::vector<std::pair<bool, std::string>>;
+    reduce("UserPromptSubmit", {{"prompt", "go"}});
+    card().lastAssistantMessage = "Done.";
+    card().recentMessages.emplace_back(false, "Done.");
+    reduce("Stop", {{"last_assistant_message", "Done."}});
+    EXPECT_EQ(messages(card()), (Messages{{true, "go"}, {false, "Done."}}));
+
+    reduce("UserPromptSubmit", {{"prompt", "again"}});
+    reduce("Stop", {{"last_assistant_message", "Done."}});
+    EXPECT_EQ(messages(card()), (Messages{{true, "go"}, {false, "Done."}, {true, "again"}, {false, "Done."}}));
+
+    // Gemini's turn end, whose chat file can be read first too.
+    sessions.clear();
+    reduce("BeforeAgent", {{"prompt", "go"}});
+    card().recentMessages.emplace_back(false, "Done.");
+    reduce("AfterAgent", {{"prompt", "go"}, {"prompt_response", "Done."}});
+    EXPECT_EQ(messages(card()), (Messages{{true, "go"}, {false, "Done."}}));
+}
+
 TEST_F(HookEventReducer, anAgentTurnEndsResponseIsTheReplyUnlessItIsTheFiller) {
     struct Case {
         JSON response;

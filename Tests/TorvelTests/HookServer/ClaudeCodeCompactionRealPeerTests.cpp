@@ -185,12 +185,7 @@ protected:
     static Kept keptOf(const SessionSnapshot& card) {
         Kept kept{card.lastUserPrompt, card.lastAssistantMessage, card.sessionTitle, card.userDisplayName, card.model,
                   card.cwd, card.transcriptPath, {}, card.cliPid};
-        for (const ChatMessage& message : card.recentMessages) {
-            // A reply read from the transcript before the Stop hook lands comes twice, once from
-            // each: a race between the reply's two sources that is no compaction's.
-            const std::pair<bool, std::string> said(message.isUser, message.text);
-            if (message.isUser || kept.messages.empty() || kept.messages.back() != said) kept.messages.push_back(said);
-        }
+        for (const ChatMessage& message : card.recentMessages) kept.messages.emplace_back(message.isUser, message.text);
         return kept;
     }
 
@@ -298,10 +293,8 @@ TEST_F(ClaudeCodeCompactionRealPeer, aCompactTypedBetweenTurnsLeavesTheCardAsItW
     EXPECT_FALSE(slipped) << "after /compact the card said " << *slipped;
     EXPECT_EQ(keptOf(card(folder)->second), before);
 
-    // The next turn goes on with the same card, and none of the compaction's records became a
-    // message of it: every message is one the user or the model said. (Which of the first turn's
-    // are still there is the card's first read of its transcript: one that came before Claude Code
-    // wrote the reply out keeps the prompt alone, a race that is no compaction's.)
+    // The next turn goes on with the same card and the same conversation: none of the
+    // compaction's records became a message of it.
     const std::string reply = "Goodbye from the stand-in.";
     api.answerFromNow(reply, std::nullopt);
     prompt(folder, "Say goodbye");
@@ -309,18 +302,12 @@ TEST_F(ClaudeCodeCompactionRealPeer, aCompactTypedBetweenTurnsLeavesTheCardAsItW
     caughtUpWithTranscript();
     ASSERT_EQ(store.sessionMap().size(), 1u);
     EXPECT_EQ(card(folder)->first, sessionId);
-    const Kept ended = keptOf(card(folder)->second);
-    ASSERT_GE(ended.messages.size(), 2u) << described(folder);
-    EXPECT_EQ(ended.messages[ended.messages.size() - 2], std::make_pair(true, std::string("Say goodbye")));
-    EXPECT_EQ(ended.messages.back(), std::make_pair(false, reply));
-    for (const auto& [isUser, text] : ended.messages) {
-        EXPECT_TRUE(text == "Say hello" || text == greeting || text == "Say goodbye" || text == reply) << cut(text);
-    }
     Kept expected = before;
     expected.prompt = "Say goodbye";
     expected.reply = reply;
-    expected.messages = ended.messages;
-    EXPECT_EQ(ended, expected);
+    expected.messages.emplace_back(true, "Say goodbye");
+    expected.messages.emplace_back(false, reply);
+    EXPECT_EQ(keptOf(card(folder)->second), expected);
 }
 
 } // namespace

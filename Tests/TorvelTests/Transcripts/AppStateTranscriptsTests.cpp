@@ -606,5 +606,39 @@ TEST_F(AppStateTranscriptsTest, attachingCatchesTheCardUpWithItsTranscript) {
     EXPECT_TRUE(read("shown").lastStirAt) << "the rollout's modification time stirs the tidy clock";
 }
 
+// A hook can bring the reply before the agent has written it out: the first read of the file,
+// which holds only the prompt yet, keeps it, and the reply's own line adds nothing later.
+TEST_F(AppStateTranscriptsTest, attachingKeepsWhatTheCardShowsPastTheTranscriptsNewestLine) {
+    const std::string path = folder.write(
+        "s1.jsonl", R"({"type":"user","message":{"content":"Fix the build"}})" "\n");
+    SessionSnapshot& hooked = card("s1", "claude");
+    hooked.transcriptPath = path;
+    hooked.lastUserPrompt = "Fix the build";
+    hooked.lastAssistantMessage = "Done.";
+    hooked.recentMessages = {ChatMessage(true, "Fix the build"), ChatMessage(false, "Done.")};
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("s1");
+    const auto texts = [&] {
+        std::vector<std::pair<bool, std::string>> lines;
+        for (const ChatMessage& message : read("s1").recentMessages) lines.emplace_back(message.isUser, message.text);
+        return lines;
+    };
+    using Lines = std::vector<std::pair<bool, std::string>>;
+    EXPECT_EQ(texts(), (Lines{{true, "Fix the build"}, {false, "Done."}}));
+    EXPECT_EQ(read("s1").lastAssistantMessage, "Done.");
+
+    // The reply's line and the next prompt, once the agent writes them out.
+    apply("s1", {doneReply, R"({"type":"user","message":{"content":"Now the docs"}})"});
+    EXPECT_EQ(texts(), (Lines{{true, "Fix the build"}, {false, "Done."}, {true, "Now the docs"}}));
+
+    // Messages of another conversation than the file's are not carried into it.
+    const std::string other = folder.write("s2.jsonl", R"({"type":"user","message":{"content":"Hello"}})" "\n");
+    SessionSnapshot& stale = card("s2", "claude", AgentActivity::idle);
+    stale.transcriptPath = other;
+    stale.recentMessages = {ChatMessage(true, "Older"), ChatMessage(false, "Older reply")};
+    store.transcriptTailer().attachTranscriptTailerIfNeeded("s2");
+    ASSERT_EQ(read("s2").recentMessages.size(), 1u);
+    EXPECT_EQ(read("s2").recentMessages.back().text, "Hello");
+}
+
 } // namespace
 } // namespace torvel
