@@ -21,9 +21,9 @@ namespace torvel::testing {
 // model list ("GET …/models"). Every turn ends with `reply`. With a tool call set, a request that
 // offers that tool and does not already carry the tool's result gets the call instead, so the agent
 // runs the tool (or asks to) and comes back with its result for the reply; requests that offer no
-// such tool (titles) get the reply, and a request whose latest user message asks for a `<summary>`
-// block (a compaction's) gets `summary` in one, whatever tools it offers. Point the agent's base
-// URL at `baseURL()` (with "/v1" where it wants it); any API key will do.
+// such tool (titles) get the reply, and a request whose latest user message asks for a compaction's
+// summary (for a `<summary>` block, or in Codex's own words) gets `summary` in one, whatever tools it
+// offers. Point the agent's base URL at `baseURL()` (with "/v1" where it wants it); any API key will do.
 //
 // `holdNextGeneration` keeps the next streamed generation open, in all three forms, so that a test
 // can interrupt the agent while its model is still answering: its first words (or not a byte) go at
@@ -33,9 +33,13 @@ public:
     struct ToolCall {
         std::string name;        // as the agent offers it in the request's tools
         nlohmann::json arguments = nlohmann::json::object();
-        // The prompt tokens the call's answer reports as read from the cache, in the messages form:
-        // near the agent's context window, it compacts before it goes on.
+        // The prompt tokens the call's answer reports as read from the cache, in the messages and
+        // responses forms: near the agent's context window, or past its limit, it compacts before it
+        // goes on.
         std::optional<int> cachedTokens = std::nullopt;
+        // Made only once: an agent that compacted its conversation no longer carries the call's
+        // result, and would be given the call again.
+        bool once = false;
     };
 
     static constexpr std::string_view summary = "The stand-in's summary of the conversation.";
@@ -110,8 +114,10 @@ private:
         }
         const std::string model = text(body, "model", "model");
         const bool stream = body.contains("stream") && body["stream"] == true;
-        const bool summarizing = asksForSummary(body, *wire);
-        if (summarizing || !offered || !offersTool(body, *wire, offered->name) || carriesToolResult(body, *wire)) {
+        const std::optional<std::string> summaryAnswer = summaryAsked(body, *wire);
+        const bool summarizing = summaryAnswer.has_value();
+        if (summarizing || !offered || (offered->once && callsServed > 0) || !offersTool(body, *wire, offered->name) ||
+            carriesToolResult(body, *wire)) {
             offered.reset();
         }
         const bool call = offered.has_value();
@@ -120,7 +126,7 @@ private:
         const bool holdable = stream && (endsTurn || !holdsReplyOnly);
         const std::optional<GenerationHold::Taken> held = holdable ? hold.take() : std::nullopt;
         const std::optional<std::string> firstWords = held ? held->firstWords : std::nullopt;
-        if (summarizing) said = "<summary>" + std::string(summary) + "</summary>";
+        if (summaryAnswer) said = *summaryAnswer;
         Server::Response response = Server::notFound();
         switch (*wire) {
         case Wire::anthropic: response = anthropic(model, number, stream, said, offered, firstWords); break;
@@ -202,8 +208,13 @@ private:
         return "";
     }
 
-    static bool asksForSummary(const JSON& body, Wire wire) {
-        return latestUserText(body, wire).find("<summary>") != std::string::npos;
+    // The answer to a request for a compaction's summary, none for any other: Codex takes the answer
+    // as it stands (and its next request quotes it), Claude Code asks for a `<summary>` block.
+    static std::optional<std::string> summaryAsked(const JSON& body, Wire wire) {
+        const std::string asked = latestUserText(body, wire);
+        if (asked.find("CONTEXT CHECKPOINT COMPACTION") != std::string::npos) return std::string(summary);
+        if (asked.find("<summary>") != std::string::npos) return "<summary>" + std::string(summary) + "</summary>";
+        return std::nullopt;
     }
 
     static std::string sse(const JSON& data, const char* event = nullptr) {
@@ -326,6 +337,12 @@ private:
         if (call) output.push_back(callItem);
         JSON response = {{"id", "resp_1"}, {"object", "response"}, {"created_at", 1767225600}, {"model", model},
                          {"status", "completed"}, {"output", output}, {"usage", usage(Wire::responses)}};
+        if (call && call->cachedTokens) {
+            JSON& used = response["usage"];
+            used["input_tokens"] = used["input_tokens"].get<int>() + *call->cachedTokens;
+            used["input_tokens_details"] = {{"cached_tokens", *call->cachedTokens}};
+            used["total_tokens"] = used["input_tokens"].get<int>() + used["output_tokens"].get<int>();
+        }
         if (!stream) return {"200 OK", "application/json", response.dump()};
         JSON started = response;
         started["status"] = "in_progress";

@@ -43,9 +43,12 @@ public:
     std::string controlSocket() const { return codexHome() + "/app-server-control/app-server-control.sock"; }
 
     // The processes that run with this Codex home.
-    std::vector<pid_t> processes() const {
+    std::vector<pid_t> processes() const { return processesWith(codexHome()); }
+    // The processes that run with the Codex home, whoever made it: the background app-server an
+    // interactive Codex starts outlives its terminal.
+    static std::vector<pid_t> processesWith(const std::string& codexHome) {
         std::vector<pid_t> found;
-        const std::string marker = "CODEX_HOME=" + codexHome();
+        const std::string marker = "CODEX_HOME=" + codexHome;
         DIR* proc = ::opendir("/proc");
         if (proc == nullptr) return found;
         while (const dirent* entry = ::readdir(proc)) {
