@@ -327,15 +327,16 @@ TEST_F(CodexCompactionRealPeer, aCompactBetweenTurnsKeepsTheConversationOnTheCar
     const std::optional<std::string> transcript = card(work)->transcriptPath;
     ASSERT_TRUE(transcript);
 
-    // Codex's screen says it works while it compacts; the card stays at rest with the turn it showed.
+    // Codex's screen says it works while it compacts, and so may the card, which keeps the turn it
+    // showed and is at rest again once the compaction is over.
     expected = Expected{work, [&](const SessionSnapshot& session) -> std::optional<std::string> {
-                            if (!session.isAtRest()) return "not at rest";
                             if (session.lastUserPrompt != first) return "not the user's prompt";
                             if (session.lastAssistantMessage != reply) return "not the turn's reply";
                             return summaryShown(session);
                         }};
     ASSERT_NO_FATAL_FAILURE(send("/compact", [&] { return compactionAfter(rollout(), first).second.has_value(); }));
     ASSERT_TRUE(sampledUntil([&] { return landedAfter("PreCompact", "PostCompact") && !workingSeconds(); }, 30)) << screen();
+    EXPECT_TRUE(sampledUntil([&] { return card(work)->isAtRest(); }, 30)) << described(work);
     EXPECT_TRUE(departures.empty()) << departuresText();
 
     const std::string second = "And what comes after it?";
