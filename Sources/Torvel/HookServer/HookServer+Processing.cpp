@@ -97,22 +97,18 @@ void HookServer::processRequest(std::string data, std::uint64_t connection) {
         const bool passes = remoteEventPassesCwdFilter(JSONReading::string(payload, "cwd"),
                                                        textList(payload, "workspace_roots"), *filter);
         if (!passes && !remoteEventBypassesCwdFilter(event.eventName, event.sessionId, appState.sessionKeys())) {
-            sendResponse(connection, std::string(plainReply));
+            sendResponse(connection, std::string(StatusReplies::answeredAtOnce(event)));
             return;
         }
     }
 
     // A session's held turn end lands before anything else of the session.
     copilotTurnEnds.release(event.sessionId);
-    const std::string normalizedName = EventNormalizer::normalize(event.eventName);
-    switch (StatusDriverRouting::routeKind(normalizedName, payload, geminiToolPolicies.policyFor(event))) {
+    switch (StatusDriverRouting::routeKind(event.normalizedName(), payload, geminiToolPolicies.policyFor(event))) {
     case HookRouteKind::event:
         copilotTurnEnds.arrive(event);
-        // The bridge waits on every Gemini pre-tool call and reads "{}" as a refusal; a call let
-        // through gets the body it prints nothing for, so Gemini goes on by its own policy.
-        sendResponse(connection, std::string(normalizedName == "PreToolUse" && event.supportedSource() == "gemini"
-                                                 ? StatusReplies::notHeld
-                                                 : plainReply));
+        // The bridge waits on every Gemini pre-tool call: one let through goes on by Gemini's policy.
+        sendResponse(connection, std::string(StatusReplies::answeredAtOnce(event)));
         return;
 
     case HookRouteKind::permission: {

@@ -346,6 +346,15 @@ TEST_F(HookServerRequests, remoteHostsFolderFilterDropsOtherFoldersButNotAShownS
         EXPECT_EQ(send(testCase.request, testCase.path), "{}") << testCase.label;
         EXPECT_EQ(intake.events.size(), testCase.reachesStore ? 1u : 0u) << testCase.label;
     }
+
+    // Gemini's pre-tool hook reads "{}" as a refusal: a call from a folder the filter drops goes
+    // on by Gemini's own policy instead.
+    intake.events.clear();
+    intake.keys = {};
+    const std::string geminiCall = R"({"hook_event_name":"BeforeTool","session_id":"g1","cwd":"/home/u/other",)"
+                                   R"("_source":"gemini","tool_name":"run_shell_command"})";
+    EXPECT_EQ(send(geminiCall, *filtered), StatusReplies::notHeld);
+    EXPECT_TRUE(intake.events.empty());
 }
 
 TEST_F(HookServerRequests, autoApprovedToolIsAllowedAtOnceOutsideHiddenFolders) {

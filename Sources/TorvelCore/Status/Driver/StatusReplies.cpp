@@ -184,6 +184,12 @@ bool gateRunsOnNoDecision(const HookEvent& event) {
     return source && sourcesWhoseGateRunsOnNoDecision().contains(*source);
 }
 
+std::string_view answeredAtOnce(const HookEvent& event) {
+    const std::optional<std::string>& source = event.supportedSource();
+    const bool geminiFamily = source == "gemini" || source == "google-antigravity";
+    return geminiFamily && event.normalizedName() == "PreToolUse" ? notHeld : std::string_view(noDecision());
+}
+
 bool isZcodeEvent(const HookEvent& event) { return event.supportedSource() == "zcode"; }
 
 void keepSentSessionId(JSON& payload) {

@@ -33,6 +33,10 @@ const std::string& noDecision();
 // agent's form, so no answer reaches a call that no longer stands and Gemini goes on as its policy
 // says. To an agent that reads it as it stands it is an object it ignores.
 inline constexpr std::string_view notHeld = R"({"_torvel_withdrawn":true})";
+// The body of an event answered at once, with no decision: "{}", but `notHeld` for the Gemini
+// family's pre-tool hook, whose bridge reads "{}" as a refusal, so that the agent goes on by its
+// own policy.
+std::string_view answeredAtOnce(const HookEvent& event);
 
 // Allow and add a session rule for the tool; a body that cannot be built gives `noDecision`.
 std::string claudeAlwaysAllow(const std::optional<std::string>& toolName);
