@@ -255,8 +255,9 @@ TEST_P(GeminiHooksRealPeerInMode, readOnlyCallsGoOnAtOnceAndTheCardNeverNeedsThe
     EXPECT_TRUE(runEventLoopUntil([&] { return !shows("Executing Hook"); }, 10)) << screen();
 }
 
-// The card's answer to a shell call: Deny is what Gemini records in every mode; after Allow,
-// Gemini runs the command at once in yolo mode and asks in its own terminal in the default mode.
+// The card's answer to a shell call: Deny is what Gemini records in every mode, and its turn goes
+// on to the model's answer; after Allow, Gemini runs the command at once in yolo mode and asks in
+// its own terminal in the default mode.
 TEST_P(GeminiHooksRealPeerInMode, aShellCallWaitsForTheCardAndTheCardsAnswerIsWhatTheUserGets) {
     const std::string folder = environment.file("work/my_app");
     const std::string target = folder + "/touched";
@@ -275,7 +276,21 @@ TEST_P(GeminiHooksRealPeerInMode, aShellCallWaitsForTheCardAndTheCardsAnswerIsWh
         if (allow) {
             store.approvePermission(false, held.promptId);
         } else {
+            // Gemini hands the refusal to its model and the turn goes on: the card works until
+            // the model's answer ends it.
+            api.holdNextGeneration(std::nullopt);
             store.denyPermission(held.promptId);
+            bool restedEarly = false;
+            ASSERT_TRUE(runEventLoopUntil(
+                [&] {
+                    if (!hasStatus(folder, AgentActivity::working)) restedEarly = true;
+                    return api.holding();
+                },
+                30))
+                << screen();
+            EXPECT_FALSE(restedEarly) << described(folder);
+            EXPECT_TRUE(hasStatus(folder, AgentActivity::working)) << described(folder);
+            api.release();
         }
         if (allow && GetParam().asksAfterAllow) {
             ASSERT_TRUE(runEventLoopUntil([&] { return shows("Allow execution of"); }, 30)) << screen();
@@ -291,6 +306,7 @@ TEST_P(GeminiHooksRealPeerInMode, aShellCallWaitsForTheCardAndTheCardsAnswerIsWh
                 << screen();
         }
         EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply); }, 60)) << described(folder) << "\n" << screen();
+        EXPECT_FALSE(card(folder)->flareSuppressed) << "the turn ended as turns end, not as interrupted";
         EXPECT_EQ(std::filesystem::exists(target), allow) << screen();
         EXPECT_TRUE(store.permissions().empty());
     }

@@ -126,7 +126,8 @@ void StatusDriver::denyPermission(const std::optional<std::string>& promptId) {
 
     promptInput(StatusInput::humanAnswered(), cardId);
     promptInput(StatusInput::promptResolved(ask.promptId), cardId);
-    resolveMergedSubagentAfterUI(cardId, ask.event.agentId, AgentActivity::working, true, std::nullopt, true,
+    resolveMergedSubagentAfterUI(cardId, ask.event.agentId, AgentActivity::working, true, std::nullopt,
+                                 !StatusReplies::turnGoesOnAfterDeny(ask.event),
                                  StatusDriverRouting::isHiddenSubsessionAsk(ask.event));
     driverRepointActiveSession(cardId);
     driverShowNextPending();

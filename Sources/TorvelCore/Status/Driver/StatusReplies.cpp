@@ -184,6 +184,8 @@ bool gateRunsOnNoDecision(const HookEvent& event) {
     return source && sourcesWhoseGateRunsOnNoDecision().contains(*source);
 }
 
+bool turnGoesOnAfterDeny(const HookEvent& event) { return event.supportedSource() == "gemini"; }
+
 std::string_view answeredAtOnce(const HookEvent& event) {
     const std::optional<std::string>& source = event.supportedSource();
     const bool geminiFamily = source == "gemini" || source == "google-antigravity";

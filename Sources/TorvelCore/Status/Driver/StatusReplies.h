@@ -59,6 +59,9 @@ std::vector<AskUserQuestionItem> askUserQuestionItems(const HookEvent& event);
 
 // Whether the agent runs its own permission gate when it gets no decision.
 bool gateRunsOnNoDecision(const HookEvent& event);
+// Whether the agent's turn goes on after the deny body: Gemini CLI hands the refusal to its model,
+// which answers on; other agents end the turn there.
+bool turnGoesOnAfterDeny(const HookEvent& event);
 
 bool isZcodeEvent(const HookEvent& event);
 

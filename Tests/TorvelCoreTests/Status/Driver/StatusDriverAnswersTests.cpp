@@ -101,6 +101,30 @@ TEST(StatusDriverAnswers, permissionAnswersPutTheRightBodyInTheSlotAndEmptyTheQu
     }
 }
 
+// A deny ends the turn of an agent that stops there; Gemini CLI hands the refusal to its model,
+// which answers on, so its card works until that turn's own end.
+TEST(StatusDriverAnswers, aDenyEndsTheTurnOnlyOfAnAgentThatStopsThere) {
+    struct Case {
+        std::string source;
+        AgentActivity afterDeny;
+    };
+    const std::vector<Case> cases = {
+        {"claude", AgentActivity::finishedFlare},
+        {"google-antigravity", AgentActivity::finishedFlare},
+        {"gemini", AgentActivity::working},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        RecordingStatusDriver driver;
+        driver.addCard("s1").status = AgentActivity::working;
+        holdPermission(driver, driverEvent("PreToolUse", {{"_source", c.source}, {"tool_name", "run_shell_command"}}),
+                       "conn:1");
+        driver.denyPermission("conn:1");
+        EXPECT_EQ(driver.cards.at("s1").status, c.afterDeny);
+        EXPECT_EQ(driver.cards.at("s1").currentTool, std::nullopt);
+    }
+}
+
 TEST(StatusDriverAnswers, aCodexAlwaysAllowWhoseRuleCannotBeStoredKeepsTheAskHeld) {
     RecordingStatusDriver driver;
     holdPermission(driver, permissionOf("codex"), "conn:1");
