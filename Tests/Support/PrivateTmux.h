@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,22 @@ public:
             if (!run({"send-keys", "-t", name, key})) return false;
         }
         return true;
+    }
+
+    // Waits up to the seconds it is given for the condition, doing the test's other work meanwhile.
+    using Wait = std::function<bool(const std::function<bool()>& condition, double seconds)>;
+    // Presses the key until `done` holds, each press given `eachSeconds` to show and all of it
+    // `seconds`: an agent's screen takes a key only once it has settled (its box on the text typed,
+    // a dialog drawn), and a press before that is lost.
+    bool pressUntil(const std::string& name, const std::string& key, const std::function<bool()>& done,
+                    const Wait& waitUntil, double seconds, double eachSeconds = 2) const {
+        return waitUntil(
+            [&] {
+                if (done()) return true;
+                type(name, {key});
+                return waitUntil(done, eachSeconds);
+            },
+            seconds);
     }
 
 private:

@@ -200,13 +200,7 @@ TEST_F(AgentTurnsRealPeer, whileKimiAsksItsCardNeedsYouUntilTheAnswerInKimi) {
     ASSERT_TRUE(terminals.typeLine("kimi", "make a file", {}));
     ASSERT_TRUE(runEventLoopUntil([&] { return terminals.screen("kimi").find("make a file") != std::string::npos; }, 30));
     // The prompt box takes its Enter once it has settled on the text; until then a press is lost.
-    ASSERT_TRUE(runEventLoopUntil(
-        [&] {
-            if (!store.sessionMap().empty()) return true;
-            terminals.type("kimi", {"Enter"});
-            return runEventLoopUntil([&] { return !store.sessionMap().empty(); }, 2);
-        },
-        60))
+    ASSERT_TRUE(terminals.pressUntil("kimi", "Enter", [&] { return !store.sessionMap().empty(); }, runEventLoopUntil, 60))
         << terminals.screen("kimi");
     const std::string sessionId = store.sessionMap().begin()->first;
 

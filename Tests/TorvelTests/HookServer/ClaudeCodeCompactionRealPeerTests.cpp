@@ -82,14 +82,7 @@ protected:
     void send(const std::string& text, const std::function<bool()>& taken) {
         ASSERT_TRUE(terminals->typeLine(name, text, {}));
         ASSERT_TRUE(runEventLoopUntil([&] { return shows(text); }, 30)) << screen();
-        ASSERT_TRUE(runEventLoopUntil(
-            [&] {
-                if (taken()) return true;
-                terminals->type(name, {"Enter"});
-                return runEventLoopUntil(taken, 2);
-            },
-            60))
-            << screen();
+        ASSERT_TRUE(terminals->pressUntil(name, "Enter", taken, runEventLoopUntil, 60)) << screen();
     }
     void prompt(const std::string& folder, const std::string& text) {
         send(text, [&] { return card(folder) && card(folder)->second.lastUserPrompt == text; });

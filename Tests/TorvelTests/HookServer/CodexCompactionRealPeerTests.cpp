@@ -147,14 +147,10 @@ protected:
     void send(const std::string& text, const std::function<bool()>& sent) {
         ASSERT_TRUE(terminals->typeLine(name, text, {}));
         ASSERT_TRUE(sampledUntil([&] { return shows("\u203a " + text); }, 30)) << screen();
-        ASSERT_TRUE(sampledUntil(
-            [&] {
-                if (sent()) return true;
-                terminals->type(name, {"Enter"});
-                return sampledUntil(sent, 2);
-            },
-            60))
-            << screen();
+        const PrivateTmux::Wait sampling = [this](const std::function<bool()>& condition, double seconds) {
+            return sampledUntil(condition, seconds);
+        };
+        ASSERT_TRUE(terminals->pressUntil(name, "Enter", sent, sampling, 60)) << screen();
     }
     void prompt(const std::string& work, const std::string& text) {
         send(text, [&] { return card(work) && card(work)->lastUserPrompt == text; });

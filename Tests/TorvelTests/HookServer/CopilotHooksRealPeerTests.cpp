@@ -268,13 +268,7 @@ TEST_F(CopilotHooksRealPeer, aPromptTakenBackBeforeTheFirstWordsEndsItsTurnOnThe
     const auto ended = [&] {
         return turnEnded(folder) && card(folder)->second.lastAssistantMessage == "Hello from the stand-in.";
     };
-    EXPECT_TRUE(runEventLoopUntil(
-        [&] {
-            if (ended()) return true;
-            terminals->type("back", {"Enter"});
-            return runEventLoopUntil(ended, 2);
-        },
-        120))
+    EXPECT_TRUE(terminals->pressUntil("back", "Enter", ended, runEventLoopUntil, 120))
         << described(folder) << "\n" << terminals->screen("back");
     EXPECT_EQ(store.sessionMap().size(), 1u);
 }

@@ -78,14 +78,7 @@ protected:
         ASSERT_TRUE(terminals->typeLine(name, text, {}));
         ASSERT_TRUE(runEventLoopUntil([&] { return shows("> " + text) || shows("* " + text); }, 30)) << screen();
         const auto sent = [&] { return card(folder) && card(folder)->lastUserPrompt == text; };
-        ASSERT_TRUE(runEventLoopUntil(
-            [&] {
-                if (sent()) return true;
-                terminals->type(name, {"Enter"});
-                return runEventLoopUntil(sent, 2);
-            },
-            60))
-            << screen();
+        ASSERT_TRUE(terminals->pressUntil(name, "Enter", sent, runEventLoopUntil, 60)) << screen();
     }
     // The turn ended on the card with the reply.
     bool endedWithReply(const std::string& folder, const std::string& reply) const {
@@ -296,13 +289,8 @@ TEST_P(GeminiHooksRealPeerInMode, aShellCallWaitsForTheCardAndTheCardsAnswerIsWh
             ASSERT_TRUE(runEventLoopUntil([&] { return shows("Allow execution of"); }, 30)) << screen();
             EXPECT_FALSE(std::filesystem::exists(target)) << "Gemini waits for its own answer";
             // Its first choice, "Allow once"; like its prompt box, the dialog may miss an early key.
-            ASSERT_TRUE(runEventLoopUntil(
-                [&] {
-                    if (!shows("Allow execution of")) return true;
-                    terminals->type(name, {"Enter"});
-                    return runEventLoopUntil([&] { return !shows("Allow execution of"); }, 2);
-                },
-                30))
+            ASSERT_TRUE(terminals->pressUntil(
+                name, "Enter", [&] { return !shows("Allow execution of"); }, runEventLoopUntil, 30))
                 << screen();
         }
         EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply); }, 60)) << described(folder) << "\n" << screen();
