@@ -8,7 +8,7 @@ namespace torvel {
 namespace {
 
 bool isGeminiName(const std::optional<std::string>& source) {
-    return source == "google-antigravity" || source == "gemini";
+    return source && SessionSnapshot::geminiFamilySources().contains(*source);
 }
 
 bool isPermissionNoticeSource(const std::optional<std::string>& source) {

@@ -19,7 +19,11 @@ GeminiToolPolicies GeminiToolPolicies::system() {
 }
 
 const GeminiToolPolicy& GeminiToolPolicies::policyFor(const HookEvent& event) {
-    if (event.supportedSource() != "gemini" || event.member("_remote_host_id")) return GeminiToolPolicy::builtIn();
+    // Only Gemini's pre-tool calls are routed by it: its other events read no process.
+    if (event.supportedSource() != "gemini" || event.normalizedName() != "PreToolUse" ||
+        event.member("_remote_host_id")) {
+        return GeminiToolPolicy::builtIn();
+    }
     const std::optional<std::int32_t> pid = hookProcessId(event);
     const std::optional<TimePoint> startTime = pid ? facts.startTime(*pid) : std::nullopt;
     if (!startTime) return GeminiToolPolicy::builtIn();

@@ -32,9 +32,9 @@ public:
     // Over /proc.
     static GeminiToolPolicies system();
 
-    // The policy of the Gemini CLI process the event names ("_ppid"); the built-in one for an event
-    // of another agent or of a remote host, whose process is not this machine's, and for a process
-    // that cannot be read. Valid until the next call.
+    // The policy of the Gemini CLI process that sends this pre-tool call ("_ppid"); the built-in
+    // one for any other event, for a call of a remote host, whose process is not this machine's,
+    // and for a process that cannot be read. Valid until the next call.
     const GeminiToolPolicy& policyFor(const HookEvent& event);
 
     std::size_t rememberedProcessCount() const { return processes.size(); }

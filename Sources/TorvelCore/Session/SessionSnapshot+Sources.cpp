@@ -325,6 +325,11 @@ const std::set<std::string>& SessionSnapshot::permissionNoticeSources() {
     return *sources;
 }
 
+const std::set<std::string>& SessionSnapshot::geminiFamilySources() {
+    static const auto* sources = new std::set<std::string>{"gemini", "google-antigravity"};
+    return *sources;
+}
+
 const std::set<std::string>& SessionSnapshot::oneTimeApprovalSources() {
     static const auto* sources = new std::set<std::string>{"copilot"};
     return *sources;

@@ -338,6 +338,9 @@ public:
     // Sources whose "PermissionRequest" hook only tells of an ask the agent puts to the user
     // itself and takes no answer: the card needs the user until the agent's "PermissionResult".
     static const std::set<std::string>& permissionNoticeSources();
+    // The Gemini family: its pre-tool hook is where it waits for a permission answer, which it
+    // reads in a form of its own.
+    static const std::set<std::string>& geminiFamilySources();
     // Sources whose answer to a permission request allows or denies once and keeps no rule, so
     // their asks offer no "Always".
     static const std::set<std::string>& oneTimeApprovalSources();

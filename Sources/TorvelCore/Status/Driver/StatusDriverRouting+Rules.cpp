@@ -39,7 +39,7 @@ std::optional<HookEvent> reparsed(const JSON& payload) {
 
 HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw, const GeminiToolPolicy& geminiTools) {
     std::optional<std::string> source = normalizedSource(raw);
-    bool geminiFamily = source == "gemini" || source == "google-antigravity";
+    const bool geminiFamily = source && SessionSnapshot::geminiFamilySources().contains(*source);
     if (normalizedEventName == "PermissionRequest") {
         // An agent that asks the user itself and only tells of it: nothing here holds its ask.
         const bool notice = source && SessionSnapshot::permissionNoticeSources().contains(*source);

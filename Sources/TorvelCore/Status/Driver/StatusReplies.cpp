@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
+#include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Support/JSONWriting.h"
 
 #include <exception>
@@ -188,7 +189,7 @@ bool turnGoesOnAfterDeny(const HookEvent& event) { return event.supportedSource(
 
 std::string_view answeredAtOnce(const HookEvent& event) {
     const std::optional<std::string>& source = event.supportedSource();
-    const bool geminiFamily = source == "gemini" || source == "google-antigravity";
+    const bool geminiFamily = source && SessionSnapshot::geminiFamilySources().contains(*source);
     return geminiFamily && event.normalizedName() == "PreToolUse" ? notHeld : std::string_view(noDecision());
 }
 
