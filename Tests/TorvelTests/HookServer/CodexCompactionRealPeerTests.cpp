@@ -322,6 +322,9 @@ TEST_F(CodexCompactionRealPeer, aCompactBetweenTurnsKeepsTheConversationOnTheCar
     ASSERT_TRUE(runEventLoopUntil([&] { return endedWith(work, reply); }, 60)) << described(work) << "\n" << screen();
     const std::optional<std::string> transcript = card(work)->transcriptPath;
     ASSERT_TRUE(transcript);
+    // Codex refuses a /compact until its own task is over, which its screen tells a moment after
+    // the turn's Stop hook.
+    ASSERT_TRUE(sampledUntil([&] { return shows("Worked for") && !workingSeconds(); }, 30)) << screen();
 
     // Codex's screen says it works while it compacts, and so may the card, which keeps the turn it
     // showed and is at rest again once the compaction is over.
