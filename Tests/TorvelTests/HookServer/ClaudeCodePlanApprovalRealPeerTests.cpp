@@ -187,8 +187,8 @@ protected:
 // plan mode for its manual mode, and the card works on to the turn's end. Held past Claude Code's
 // own notification about the plan, the card still holds the one ask, with its keys.
 TEST_F(ClaudeCodePlanApprovalRealPeer, allowFromTheCardApprovesThePlanAndTheTurnEndsOnTheCard) {
-    start();
-    askForAPlan();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForAPlan());
     const std::optional<PermissionRequest> held = heldPlan();
     ASSERT_TRUE(held) << described() << "\n" << screen();
     EXPECT_EQ(held->event.toolName, "ExitPlanMode");
@@ -219,20 +219,20 @@ TEST_F(ClaudeCodePlanApprovalRealPeer, allowFromTheCardApprovesThePlanAndTheTurn
         << screen();
     EXPECT_FALSE(shows("plan mode on")) << screen();
     EXPECT_EQ(card()->second.status, AgentActivity::working) << described();
-    endTurn();
+    ASSERT_NO_FATAL_FAILURE(endTurn());
 }
 
 // Deny keeps Claude Code in plan mode: its model hears of the refusal and the turn ends on the card.
 TEST_F(ClaudeCodePlanApprovalRealPeer, denyFromTheCardKeepsPlanMode) {
-    start();
-    askForAPlan();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForAPlan());
     const std::optional<PermissionRequest> held = heldPlan();
     ASSERT_TRUE(held) << described() << "\n" << screen();
 
     ASSERT_TRUE(store.cardActions().answerCardApproval(Decision::deny, held->promptId, 0));
     ASSERT_TRUE(runEventLoopUntil([&] { return wentOnWith(deniedResult); }, 30)) << described() << "\n" << screen();
     ASSERT_TRUE(runEventLoopUntil([&] { return settledIn("plan mode on"); }, 30)) << screen();
-    endTurn();
+    ASSERT_NO_FATAL_FAILURE(endTurn());
     EXPECT_TRUE(shows("plan mode on")) << screen();
 }
 
@@ -240,8 +240,8 @@ TEST_F(ClaudeCodePlanApprovalRealPeer, denyFromTheCardKeepsPlanMode) {
 // needs the user, and Claude Code leaves plan mode as after the card's Allow.
 TEST_F(ClaudeCodePlanApprovalRealPeer, anAutoApprovedPlanIsApprovedWithoutTheCard) {
     environment.settings->set("ExitPlanMode", "autoApproveTools");
-    start();
-    askForAPlan();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForAPlan());
     ASSERT_TRUE(runEventLoopUntil(
         [&] {
             noteSlips();
@@ -257,7 +257,7 @@ TEST_F(ClaudeCodePlanApprovalRealPeer, anAutoApprovedPlanIsApprovedWithoutTheCar
         30))
         << screen();
     EXPECT_TRUE(store.permissions().empty());
-    endTurn();
+    ASSERT_NO_FATAL_FAILURE(endTurn());
 }
 
 } // namespace
