@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,7 +24,8 @@ namespace torvel::testing {
 // runs the tool (or asks to) and comes back with its result for the reply; requests that offer no
 // such tool (titles) get the reply, and a request whose latest user message asks for a compaction's
 // summary (for a `<summary>` block, or in Codex's own words) gets `summary` in one, whatever tools it
-// offers. Point the agent's base URL at `baseURL()` (with "/v1" where it wants it); any API key will do.
+// offers. A turn may make several calls in order instead (`answerEachTurnFromNow`). Point the
+// agent's base URL at `baseURL()` (with "/v1" where it wants it); any API key will do.
 //
 // `holdNextGeneration` keeps the next streamed generation open, in all three forms, so that a test
 // can interrupt the agent while its model is still answering: its first words (or not a byte) go at
@@ -40,6 +42,9 @@ public:
         // Made only once: an agent that compacted its conversation no longer carries the call's
         // result, and would be given the call again.
         bool once = false;
+        // Where the arguments depend on the request (a path the agent names in it), they are made
+        // from its JSON body instead of `arguments`.
+        std::function<nlohmann::json(const nlohmann::json& request)> argumentsFromRequest = nullptr;
     };
 
     static constexpr std::string_view summary = "The stand-in's summary of the conversation.";
@@ -77,6 +82,16 @@ public:
         std::lock_guard lock(mutex);
         reply = std::move(nextReply);
         toolCall = std::move(nextToolCall);
+        callsEachTurn.clear();
+    }
+    // From now on each turn makes these calls one after the other before it ends with the reply: a
+    // request gets the call after the last one whose result its turn carries (counted from the
+    // user's latest prompt), where it offers that tool, and the reply once all have their results.
+    void answerEachTurnFromNow(std::string nextReply, std::vector<ToolCall> callsInOrder) {
+        std::lock_guard lock(mutex);
+        reply = std::move(nextReply);
+        toolCall.reset();
+        callsEachTurn = std::move(callsInOrder);
     }
     // The JSON bodies of the generations asked for so far, in order.
     std::vector<nlohmann::json> requests() const {
@@ -105,21 +120,28 @@ private:
         std::optional<ToolCall> offered;
         std::string said;
         std::size_t number = 0;
+        bool inTurn = false;
         {
             std::lock_guard lock(mutex);
             bodies.push_back(body);
             number = bodies.size();
             offered = toolCall;
             said = reply;
+            const std::size_t made = toolResultsOfTurn(body, *wire);
+            if (made < callsEachTurn.size()) {
+                offered = callsEachTurn[made];
+                inTurn = true;
+            }
         }
         const std::string model = text(body, "model", "model");
         const bool stream = body.contains("stream") && body["stream"] == true;
         const std::optional<std::string> summaryAnswer = summaryAsked(body, *wire);
         const bool summarizing = summaryAnswer.has_value();
         if (summarizing || !offered || (offered->once && callsServed > 0) || !offersTool(body, *wire, offered->name) ||
-            carriesToolResult(body, *wire)) {
+            (!inTurn && carriesToolResult(body, *wire))) {
             offered.reset();
         }
+        if (offered && offered->argumentsFromRequest) offered->arguments = offered->argumentsFromRequest(body);
         const bool call = offered.has_value();
         std::atomic<int>& counter = call ? callsServed : served;
         const bool endsTurn = !call && !summarizing && body.contains("tools") && !body["tools"].empty();
@@ -186,6 +208,27 @@ private:
             }
         }
         return false;
+    }
+
+    // The tool results a request carries since the user's latest prompt, in any of the three forms.
+    static std::size_t toolResultsOfTurn(const JSON& body, Wire wire) {
+        const auto items = body.find(wire == Wire::responses ? "input" : "messages");
+        if (items == body.end() || !items->is_array()) return 0;
+        std::size_t results = 0;
+        for (const JSON& item : *items) {
+            if (!item.is_object()) continue;
+            std::size_t carried = 0;
+            if (wire == Wire::responses && text(item, "type") == "function_call_output") carried = 1;
+            if (wire == Wire::chat && text(item, "role") == "tool") carried = 1;
+            if (wire == Wire::anthropic && item.contains("content") && item["content"].is_array()) {
+                for (const JSON& block : item["content"]) {
+                    if (block.is_object() && text(block, "type") == "tool_result") ++carried;
+                }
+            }
+            if (carried == 0 && text(item, "role") == "user") results = 0;
+            results += carried;
+        }
+        return results;
     }
 
     // The text of the latest user message, in any of the three forms.
@@ -403,6 +446,7 @@ private:
 
     std::string reply;
     std::optional<ToolCall> toolCall;
+    std::vector<ToolCall> callsEachTurn;
     std::atomic<int> served = 0;
     std::atomic<int> callsServed = 0;
     std::atomic<bool> holdsReplyOnly = false;

@@ -6,6 +6,7 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "TorvelCore/Settings/SettingsStore.h"
+#include "TorvelCore/Status/Driver/AllowReply.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Text/Text.h"
@@ -113,7 +114,7 @@ void HookServer::processRequest(std::string data, std::uint64_t connection) {
 
     case HookRouteKind::permission: {
         if (answersAllowAtOnce(event)) {
-            sendResponse(connection, StatusReplies::allow());
+            sendResponse(connection, AllowReply::once(event));
             return;
         }
         if (event.toolName == "AskUserQuestion") {

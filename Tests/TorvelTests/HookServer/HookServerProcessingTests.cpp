@@ -397,6 +397,23 @@ TEST_F(HookServerRequests, autoApprovedToolIsAllowedAtOnceOutsideHiddenFolders) 
     EXPECT_FALSE(hidden.hasHeardBack());
 }
 
+// Claude Code takes a hook's allow of its plan only with the plan in it; the auto-approve list
+// answers it as the card's Allow does.
+TEST_F(HookServerRequests, anAutoApprovedPlanIsAllowedWithThePlanAsSent) {
+    environment.settings->set("ExitPlanMode", "autoApproveTools");
+    const JSON plan = {{"plan", "# Plan\n1. Write \"hello.txt\" \u2014 caf\u00e9"}, {"planFilePath", "/home/u/.claude/plans/p.md"}};
+    const JSON request = {{"hook_event_name", "PermissionRequest"}, {"session_id", "s1"}, {"_source", "claude"},
+                          {"tool_name", "ExitPlanMode"}, {"tool_input", plan}};
+    const std::optional<std::string> sent = send(request.dump());
+    ASSERT_TRUE(sent);
+    const std::optional<JSON> reply = JSONReading::parse(*sent);
+    ASSERT_TRUE(reply) << *sent;
+    EXPECT_EQ(*reply, (JSON{{"hookSpecificOutput",
+                             {{"hookEventName", "PermissionRequest"},
+                              {"decision", {{"behavior", "allow"}, {"updatedInput", plan}}}}}}));
+    EXPECT_TRUE(intake.asks.empty());
+}
+
 TEST_F(HookServerRequests, eachAskRoadReachesItsDoorAndIsWatchedUnderItsKey) {
     struct Case {
         std::string label;

@@ -59,6 +59,39 @@ TEST_F(AppStateCardActions, answersOnlyTheHeadAsItWasDrawn) {
     EXPECT_FALSE(store.answerCardApproval(QStringLiteral("deny"), QString::fromStdString(second), -1));
 }
 
+// Claude Code's plan approval: the card offers no Always, since Claude Code asks about the next
+// plan whatever rule it keeps, and the card's Allow and the hot keys' allow it with the plan.
+TEST_F(AppStateCardActions, aPlanApprovalOffersNoAlwaysAndIsAllowedWithThePlan) {
+    const JSON plan = {{"plan", "# Plan\n1. Write hello.txt"}, {"planFilePath", "/home/u/.claude/plans/p.md"}};
+    const std::string planAllowed = StatusReplies::askUserQuestionAllow(plan);
+    const auto holdPlan = [&](const std::string& id) {
+        store.handlePermissionRequest(AppStateTestStore::event("PermissionRequest", {{"session_id", id},
+                                                                                     {"tool_name", "ExitPlanMode"},
+                                                                                     {"tool_input", plan}}),
+                                      "conn:" + id, fixture.slot(id));
+        return store.permissions().back();
+    };
+    // The fixture's Bash asks out of the way: only the head is answered from a card.
+    store.denyPermission(prompt(0));
+    store.denyPermission(prompt(0));
+    ASSERT_TRUE(store.permissions().empty());
+
+    const PermissionRequest first = holdPlan("plan-1");
+    EXPECT_FALSE(first.allowsPersistentApproval);
+    EXPECT_FALSE(store.cardActions().answerCardApproval(Decision::always, first.promptId, 0));
+    EXPECT_TRUE(store.cardActions().answerCardApproval(Decision::allowOnce, first.promptId, 0));
+    EXPECT_EQ(fixture.replies().at("plan-1"), std::vector<std::string>{planAllowed});
+
+    // The hot keys answer the head of the queue, Always too.
+    holdPlan("plan-2");
+    store.approvePermission(true, std::nullopt);
+    EXPECT_EQ(fixture.replies().at("plan-2"), std::vector<std::string>{planAllowed});
+    holdPlan("plan-3");
+    store.approvePermission(false, std::nullopt);
+    EXPECT_EQ(fixture.replies().at("plan-3"), std::vector<std::string>{planAllowed});
+    EXPECT_TRUE(store.permissions().empty());
+}
+
 TEST_F(AppStateCardActions, aClickWithdrawsASealedCardAndJumpsOtherwise) {
     std::vector<std::string> jumped;
     JumpPresenter presenter;

@@ -11,6 +11,7 @@
 #include "TorvelCore/Codex/CodexHookProvenance.h"
 #include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
+#include "TorvelCore/Status/Driver/AllowReply.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Support/PathString.h"
 
@@ -43,7 +44,8 @@ void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const
                            [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
                                const CodexAlwaysAllowRules& rules = store().services().codexAlwaysAllowRules;
                                const std::optional<std::string> source = doorEvent.supportedSource();
-                               const bool oneTime = source && SessionSnapshot::oneTimeApprovalSources().contains(*source);
+                               const bool oneTime = (source && SessionSnapshot::oneTimeApprovalSources().contains(*source)) ||
+                                                    AllowReply::standsInForUser(doorEvent);
                                return PermissionRequest{doorEvent, continuation, doorPromptId,
                                                         !oneTime && rules.canPersist(doorEvent), false, rules.rule(doorEvent)};
                            });

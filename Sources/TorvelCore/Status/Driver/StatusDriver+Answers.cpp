@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
+#include "TorvelCore/Status/Driver/AllowReply.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
@@ -98,9 +99,10 @@ void StatusDriver::approvePermission(bool always, const std::optional<std::strin
     const std::string cardId = sessionKey(ask.event);
     driverPermissionsDrained(cardId);
 
-    std::string body = StatusReplies::allow();
-    // A Codex approval lasts through the rule stored above, so its reply is the plain allow.
-    if (always && !isCodex) {
+    std::string body = AllowReply::once(ask.event);
+    // A Codex approval lasts through the rule stored above, so its reply is the plain allow; an ask
+    // no rule can keep is allowed once.
+    if (always && !isCodex && !AllowReply::standsInForUser(ask.event)) {
         body = StatusReplies::isZcodeEvent(ask.event) ? StatusReplies::zcodeAlwaysAllow(ask.event.toolName)
                                                       : StatusReplies::claudeAlwaysAllow(ask.event.toolName);
     }

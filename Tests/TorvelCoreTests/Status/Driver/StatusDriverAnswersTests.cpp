@@ -27,8 +27,11 @@ void holdQuestion(RecordingStatusDriver& driver, QuestionRequest question) {
     driver.questions.push_back(std::move(question));
 }
 
-HookEvent permissionOf(const std::string& source, const std::string& toolName = "Bash") {
-    return driverEvent("PermissionRequest", {{"_source", source}, {"tool_name", toolName}, {"tool_use_id", "tu-1"}});
+HookEvent permissionOf(const std::string& source, const std::string& toolName = "Bash",
+                       const std::optional<JSON>& toolInput = std::nullopt) {
+    JSON members = {{"_source", source}, {"tool_name", toolName}, {"tool_use_id", "tu-1"}};
+    if (toolInput) members["tool_input"] = *toolInput;
+    return driverEvent("PermissionRequest", members);
 }
 
 QuestionPayload payload(const std::string& text, std::optional<std::string> header = std::nullopt) {
@@ -63,7 +66,12 @@ TEST(StatusDriverAnswers, permissionAnswersPutTheRightBodyInTheSlotAndEmptyTheQu
         bool deny;
         bool always;
         std::string body;
+        std::optional<JSON> toolInput = std::nullopt;
+        // The hot key answers the head of the queue, naming no prompt.
+        bool fromHotKey = false;
     };
+    const JSON plan = {{"plan", "# Plan\n1. Write hello.txt"}, {"planFilePath", "/home/u/.claude/plans/p.md"}};
+    const std::string planAllowed = StatusReplies::askUserQuestionAllow(plan);
     const std::vector<Case> cases = {
         {"allow once", "claude", "Bash", false, false, StatusReplies::allow()},
         {"deny", "claude", "Bash", true, false, StatusReplies::deny()},
@@ -71,18 +79,22 @@ TEST(StatusDriverAnswers, permissionAnswersPutTheRightBodyInTheSlotAndEmptyTheQu
         {"always for Gemini", "gemini", "mcp__fs__read", false, true, StatusReplies::claudeAlwaysAllow("mcp__fs__read")},
         {"always for ZCode", "zcode", "Bash", false, true, StatusReplies::zcodeAlwaysAllow("Bash")},
         {"always for Codex, its rule stored apart", "codex", "Bash", false, true, StatusReplies::allow()},
+        {"a plan approved once, with the plan", "claude", "ExitPlanMode", false, false, planAllowed, plan},
+        {"a plan approved from the hot key", "claude", "ExitPlanMode", false, false, planAllowed, plan, true},
+        {"always for a plan, which no rule keeps", "claude", "ExitPlanMode", false, true, planAllowed, plan, true},
+        {"a plan denied", "claude", "ExitPlanMode", true, false, StatusReplies::deny(), plan},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingStatusDriver driver;
-        holdPermission(driver, permissionOf(c.source, c.toolName), "conn:1");
+        holdPermission(driver, permissionOf(c.source, c.toolName, c.toolInput), "conn:1");
         ASSERT_EQ(driver.cards.at("s1").status, AgentActivity::needsInput);
         driver.clearCalls();
 
         if (c.deny) {
             driver.denyPermission(std::nullopt);
         } else {
-            driver.approvePermission(c.always, "conn:1");
+            driver.approvePermission(c.always, c.fromHotKey ? std::nullopt : std::optional<std::string>("conn:1"));
         }
 
         EXPECT_EQ(driver.replies().at("conn:1"), std::vector<std::string>{c.body});
