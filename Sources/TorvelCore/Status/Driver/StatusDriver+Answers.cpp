@@ -100,10 +100,7 @@ void StatusDriver::approvePermission(bool always, const std::optional<std::strin
 
     std::string body = StatusReplies::allow();
     // A Codex approval lasts through the rule stored above, so its reply is the plain allow.
-    if (always && !isCodex) {
-        body = StatusReplies::isZcodeEvent(ask.event) ? StatusReplies::zcodeAlwaysAllow(ask.event.toolName)
-                                                      : StatusReplies::claudeAlwaysAllow(ask.event.toolName);
-    }
+    if (always && !isCodex) body = StatusReplies::alwaysAllow(ask.event);
     answerPermission(ask, body);
 
     promptInput(StatusInput::humanAnswered(), cardId);

@@ -68,7 +68,8 @@ TEST(StatusDriverAnswers, permissionAnswersPutTheRightBodyInTheSlotAndEmptyTheQu
         {"allow once", "claude", "Bash", false, false, StatusReplies::allow()},
         {"deny", "claude", "Bash", true, false, StatusReplies::deny()},
         {"always for Claude Code", "claude", "Bash", false, true, StatusReplies::claudeAlwaysAllow("Bash")},
-        {"always for Gemini", "gemini", "mcp__fs__read", false, true, StatusReplies::claudeAlwaysAllow("mcp__fs__read")},
+        {"always for Gemini", "gemini", "mcp__fs__read", false, true, StatusReplies::wildcardAlwaysAllow("mcp__fs__read")},
+        {"always for CodeBuddy Code", "codebuddy", "Bash", false, true, StatusReplies::wildcardAlwaysAllow("Bash")},
         {"always for ZCode", "zcode", "Bash", false, true, StatusReplies::zcodeAlwaysAllow("Bash")},
         {"always for Codex, its rule stored apart", "codex", "Bash", false, true, StatusReplies::allow()},
     };
