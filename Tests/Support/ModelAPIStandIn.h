@@ -42,6 +42,10 @@ public:
         // Made only once: an agent that compacted its conversation no longer carries the call's
         // result, and would be given the call again.
         bool once = false;
+        // Made only in a request whose user messages since the model last answered hold this text,
+        // in any turn of the conversation: the calls of one conversation (a subagent's) can then
+        // differ from another's (its parent's), and the same call can come again in a later turn.
+        std::optional<std::string> whenAsked = std::nullopt;
         // Where the arguments depend on the request (a path the agent names in it), they are made
         // from its JSON body instead of `arguments`.
         std::function<nlohmann::json(const nlohmann::json& request)> argumentsFromRequest = nullptr;
@@ -50,7 +54,9 @@ public:
     static constexpr std::string_view summary = "The stand-in's summary of the conversation.";
 
     explicit ModelAPIStandIn(std::string reply = "Done.", std::optional<ToolCall> toolCall = std::nullopt)
-        : reply(std::move(reply)), toolCall(std::move(toolCall)) {}
+        : reply(std::move(reply)) {
+        if (toolCall) toolCalls.push_back(std::move(*toolCall));
+    }
 
     bool listening() const { return server.listening(); }
     std::string baseURL() const { return server.baseURL(); }
@@ -63,13 +69,23 @@ public:
     // follows the first words is the turn's usual end (the reply, or the tool call after them).
     void holdNextGeneration(std::optional<std::string> firstWords) {
         holdsReplyOnly = false;
+        holdOnlyWhenAsked(std::nullopt);
         hold.holdNext(std::move(firstWords));
     }
     // As `holdNextGeneration`, for the next generation that ends a turn with the reply: tool calls,
     // summaries and requests that offer no tools (titles) are answered meanwhile.
     void holdNextReply(std::optional<std::string> firstWords) {
         holdsReplyOnly = true;
+        holdOnlyWhenAsked(std::nullopt);
         hold.holdNext(std::move(firstWords));
+    }
+    // As `holdNextReply`, before any byte, for the next such generation whose user messages since
+    // the model last answered hold `text`: one conversation's reply is held while another's (a
+    // subagent's) goes.
+    void holdNextReplyWhenAsked(std::string text) {
+        holdsReplyOnly = true;
+        holdOnlyWhenAsked(std::move(text));
+        hold.holdNext(std::nullopt);
     }
     // A generation is held open right now and the agent is still connected to it: with first words,
     // they have been sent.
@@ -79,9 +95,15 @@ public:
     // From now on turns end with this reply, after this tool call where one is given, as the
     // constructor's would.
     void answerFromNow(std::string nextReply, std::optional<ToolCall> nextToolCall) {
+        std::vector<ToolCall> calls;
+        if (nextToolCall) calls.push_back(std::move(*nextToolCall));
+        answerWithCallsFromNow(std::move(nextReply), std::move(calls));
+    }
+    // As `answerFromNow`, with several calls: a request gets the first of them that it is to get.
+    void answerWithCallsFromNow(std::string nextReply, std::vector<ToolCall> nextToolCalls) {
         std::lock_guard lock(mutex);
         reply = std::move(nextReply);
-        toolCall = std::move(nextToolCall);
+        toolCalls = std::move(nextToolCalls);
         callsEachTurn.clear();
     }
     // From now on each turn makes these calls one after the other before it ends with the reply: a
@@ -90,7 +112,7 @@ public:
     void answerEachTurnFromNow(std::string nextReply, std::vector<ToolCall> callsInOrder) {
         std::lock_guard lock(mutex);
         reply = std::move(nextReply);
-        toolCall.reset();
+        toolCalls.clear();
         callsEachTurn = std::move(callsInOrder);
     }
     // The JSON bodies of the generations asked for so far, in order.
@@ -117,35 +139,46 @@ private:
         if (!wire) return Server::notFound();
         JSON body = JSON::parse(request.body, nullptr, false);
         if (!body.is_object()) return {"400 Bad Request", "application/json", R"({"error":{"message":"not JSON"}})"};
-        std::optional<ToolCall> offered;
+        std::vector<ToolCall> calls;
         std::string said;
+        std::optional<std::string> holdWhen;
+        std::optional<ToolCall> inTurn;
         std::size_t number = 0;
-        bool inTurn = false;
         {
             std::lock_guard lock(mutex);
             bodies.push_back(body);
             number = bodies.size();
-            offered = toolCall;
+            calls = toolCalls;
             said = reply;
+            holdWhen = holdsWhenAsked;
             const std::size_t made = toolResultsOfTurn(body, *wire);
-            if (made < callsEachTurn.size()) {
-                offered = callsEachTurn[made];
-                inTurn = true;
-            }
+            if (made < callsEachTurn.size()) inTurn = callsEachTurn[made];
         }
         const std::string model = text(body, "model", "model");
         const bool stream = body.contains("stream") && body["stream"] == true;
         const std::optional<std::string> summaryAnswer = summaryAsked(body, *wire);
         const bool summarizing = summaryAnswer.has_value();
-        if (summarizing || !offered || (offered->once && callsServed > 0) || !offersTool(body, *wire, offered->name) ||
-            (!inTurn && carriesToolResult(body, *wire))) {
-            offered.reset();
+        std::optional<ToolCall> offered;
+        // A turn's calls in order, where they are set, else the first of the others it is to get.
+        if (inTurn) {
+            if (!summarizing && !(inTurn->once && callsServed > 0) && offersTool(body, *wire, inTurn->name)) {
+                offered = std::move(inTurn);
+            }
+        }
+        for (ToolCall& candidate : calls) {
+            if (summarizing || (candidate.once && callsServed > 0) || !offersTool(body, *wire, candidate.name)) continue;
+            if (candidate.whenAsked ? !askedSinceLastAnswer(body, *wire, *candidate.whenAsked) : carriesToolResult(body, *wire)) {
+                continue;
+            }
+            offered = std::move(candidate);
+            break;
         }
         if (offered && offered->argumentsFromRequest) offered->arguments = offered->argumentsFromRequest(body);
         const bool call = offered.has_value();
         std::atomic<int>& counter = call ? callsServed : served;
         const bool endsTurn = !call && !summarizing && body.contains("tools") && !body["tools"].empty();
-        const bool holdable = stream && (endsTurn || !holdsReplyOnly);
+        const bool holdable = stream && (endsTurn || !holdsReplyOnly) &&
+                              (!holdWhen || askedSinceLastAnswer(body, *wire, *holdWhen));
         const std::optional<GenerationHold::Taken> held = holdable ? hold.take() : std::nullopt;
         const std::optional<std::string> firstWords = held ? held->firstWords : std::nullopt;
         if (summaryAnswer) said = *summaryAnswer;
@@ -210,6 +243,26 @@ private:
         return false;
     }
 
+    // The text of the latest user message, in any of the three forms.
+    static std::string latestUserText(const JSON& body, Wire wire) {
+        const auto items = body.find(wire == Wire::responses ? "input" : "messages");
+        if (items == body.end() || !items->is_array()) return "";
+        for (auto item = items->rbegin(); item != items->rend(); ++item) {
+            if (!item->is_object() || text(*item, "role") != "user") continue;
+            const auto content = item->find("content");
+            if (content == item->end()) return "";
+            if (content->is_string()) return content->get<std::string>();
+            std::string said;
+            if (content->is_array()) {
+                for (const JSON& block : *content) {
+                    if (block.is_object()) said += text(block, "text");
+                }
+            }
+            return said;
+        }
+        return "";
+    }
+
     // The tool results a request carries since the user's latest prompt, in any of the three forms.
     static std::size_t toolResultsOfTurn(const JSON& body, Wire wire) {
         const auto items = body.find(wire == Wire::responses ? "input" : "messages");
@@ -231,24 +284,24 @@ private:
         return results;
     }
 
-    // The text of the latest user message, in any of the three forms.
-    static std::string latestUserText(const JSON& body, Wire wire) {
+    void holdOnlyWhenAsked(std::optional<std::string> text) {
+        std::lock_guard lock(mutex);
+        holdsWhenAsked = std::move(text);
+    }
+
+    // The user messages after the model's latest answer hold `text` (in the chat and messages forms).
+    static bool askedSinceLastAnswer(const JSON& body, Wire wire, const std::string& text) {
         const auto items = body.find(wire == Wire::responses ? "input" : "messages");
-        if (items == body.end() || !items->is_array()) return "";
+        if (items == body.end() || !items->is_array()) return false;
         for (auto item = items->rbegin(); item != items->rend(); ++item) {
-            if (!item->is_object() || text(*item, "role") != "user") continue;
-            const auto content = item->find("content");
-            if (content == item->end()) return "";
-            if (content->is_string()) return content->get<std::string>();
-            std::string said;
-            if (content->is_array()) {
-                for (const JSON& block : *content) {
-                    if (block.is_object()) said += text(block, "text");
-                }
+            if (!item->is_object()) continue;
+            const std::string role = ModelAPIStandIn::text(*item, "role");
+            if (role == "assistant") return false;
+            if (role == "user" && item->contains("content") && (*item)["content"].dump().find(text) != std::string::npos) {
+                return true;
             }
-            return said;
         }
-        return "";
+        return false;
     }
 
     // The answer to a request for a compaction's summary, none for any other: Codex takes the answer
@@ -256,7 +309,10 @@ private:
     static std::optional<std::string> summaryAsked(const JSON& body, Wire wire) {
         const std::string asked = latestUserText(body, wire);
         if (asked.find("CONTEXT CHECKPOINT COMPACTION") != std::string::npos) return std::string(summary);
-        if (asked.find("<summary>") != std::string::npos) return "<summary>" + std::string(summary) + "</summary>";
+        // A background task's report carries a `<summary>` of its own.
+        if (asked.find("<summary>") != std::string::npos && asked.find("<task-notification>") == std::string::npos) {
+            return "<summary>" + std::string(summary) + "</summary>";
+        }
         return std::nullopt;
     }
 
@@ -445,11 +501,12 @@ private:
     }
 
     std::string reply;
-    std::optional<ToolCall> toolCall;
+    std::vector<ToolCall> toolCalls;
     std::vector<ToolCall> callsEachTurn;
     std::atomic<int> served = 0;
     std::atomic<int> callsServed = 0;
     std::atomic<bool> holdsReplyOnly = false;
+    std::optional<std::string> holdsWhenAsked;
     mutable std::mutex mutex;
     std::vector<nlohmann::json> bodies;
     GenerationHold hold;

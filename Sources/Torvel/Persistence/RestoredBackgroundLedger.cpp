@@ -1,5 +1,6 @@
 #include "Torvel/Persistence/RestoredBackgroundLedger.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
@@ -46,7 +47,7 @@ public:
         if (from >= to) return;
         const std::string_view range = buffer.substr(from, to - from);
         std::vector<Event> events;
-        addOccurrences(range, from, notificationMarker, std::nullopt, events);
+        addOccurrences(range, from, MachineStartedTurn::taskNotificationTag, std::nullopt, events);
         for (std::size_t index = 0; index < pending.size(); ++index) {
             if (!pending[index].resolved && pending[index].launchNeedle) {
                 addOccurrences(range, from, *pending[index].launchNeedle, index, events);

@@ -24,7 +24,6 @@ inline constexpr std::size_t maxLineBytes = 1'048'576;
 inline constexpr int descendantDepth = 6;
 // A record's scan reads no more than this of its transcript, however long the file.
 inline constexpr std::uint64_t scanBudgetBytes = 64ull * 1'048'576;
-inline constexpr std::string_view notificationMarker = "<task-notification>";
 inline constexpr std::string_view restoredDescription = "background task";
 
 // What the check asks of the machine.

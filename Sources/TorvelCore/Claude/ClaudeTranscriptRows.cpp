@@ -1,5 +1,6 @@
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 #include "TorvelCore/Transcripts/RegularFileReader.h"
@@ -69,7 +70,7 @@ Conversation parseTranscriptTailRows(std::string_view text) {
     for (const std::string& line : Text::split(text, '\n', true)) {
         const std::optional<JSON> row = JSONReading::parse(line);
         if (!row || !row->is_object()) continue;
-        if (TranscriptNoise::isHarnessRecord(*row)) continue;
+        if (MachineStartedTurn::isMachineRecord(*row)) continue;
         if (JSONLTailer::isErrorRecord(*row)) continue;
         const auto nested = row->find("message");
         const JSON& message = nested != row->end() && nested->is_object() ? *nested : *row;
@@ -85,6 +86,7 @@ Conversation parseTranscriptTailRows(std::string_view text) {
         if (!user && !agent) continue;
         const std::optional<std::string> words = user ? userText(message) : agentText(message);
         if (!words || words->empty() || TranscriptNoise::isMechanical(*words)) continue;
+        if (user && MachineStartedTurn::isMachinePrompt(*words)) continue;
         messages.emplace_back(user, *words);
     }
     const std::size_t skip = messages.size() > recentMessageCount ? messages.size() - recentMessageCount : 0;

@@ -1,5 +1,6 @@
 #include "TorvelCore/Session/HookEventReducer.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Cline/ClineHookEvents.h"
 #include "TorvelCore/Codex/CodexInjectedContext.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
@@ -134,9 +135,10 @@ struct Reduction {
         if (session) session->turnStartedByHuman = !machineWake;
         if (!prompt || !session) return;
 
-        // The app's own answer to a Codex question is not something the user said.
+        // The app's own answer to a Codex question is not something the user said, and neither is
+        // the prompt of a turn Claude Code started itself: the card keeps the user's own prompt.
         const bool injectedReply = session->source == "codex" && CodexInjectedContext::isQuestionReply(*prompt);
-        if (!injectedReply) {
+        if (!injectedReply && !MachineStartedTurn::isMachinePrompt(*prompt)) {
             session->lastUserPrompt = prompt;
             // A prompt that got no reply is replaced, not stacked.
             if (!session->recentMessages.empty() && session->recentMessages.back().isUser) {

@@ -1,5 +1,6 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace torvel {
 
 namespace {
-
-constexpr std::string_view taskNotificationTag = "<task-notification>";
 
 // Drops entries from the front until at most `maxCount` remain; a negative bound keeps none.
 template <typename T>
@@ -105,8 +104,7 @@ bool SessionSnapshot::retainsMissingClaudeAgentListSession() const {
 bool SessionSnapshot::isMachineWokenTurn(std::optional<std::string_view> prompt,
                                          std::optional<std::string_view> agentId) {
     if (agentId) return true;
-    if (!prompt) return false;
-    return Text::trimmed(*prompt).starts_with(taskNotificationTag);
+    return prompt && MachineStartedTurn::isMachinePrompt(*prompt);
 }
 
 } // namespace torvel

@@ -2,6 +2,7 @@
 #include "TorvelCore/Support/InternetDateTime.h"
 #include "TorvelCore/Support/JSONNonEmptyText.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/TranscriptNoise.h"
@@ -42,7 +43,7 @@ void JSONLTailer::apply(std::string_view line, Delta& into, std::optional<std::s
     const std::optional<JSON> parsed = JSONReading::parse(line);
     if (!parsed || !parsed->is_object()) return;
     const JSON& record = *parsed;
-    if (TranscriptNoise::isHarnessRecord(record)) return;
+    if (MachineStartedTurn::isHarnessRecord(record)) return;
 
     const std::optional<std::string> type = string(record, "type");
     const JSON* messageObject = member(record, "message");
@@ -79,7 +80,9 @@ void JSONLTailer::applyUserRecord(const JSON& record, const JSON& message, Delta
     const std::optional<std::string> text = extractText(content);
     if (auto interrupt = claudeInterrupt(record, text)) into.claudeInterrupt = std::move(interrupt);
     if (auto at = agentInterruptAt("user", record)) into.agentInterruptAt = at;
-    if (text && !TranscriptNoise::isMechanical(*text)) {
+    // A turn Claude Code started itself is worked through on the card under the user's prompt.
+    const bool typed = !MachineStartedTurn::isMachineRecord(record) && !(text && MachineStartedTurn::isMachinePrompt(*text));
+    if (text && typed && !TranscriptNoise::isMechanical(*text)) {
         into.lastUserPrompt = text;
         into.claudeInterrupt.reset();
         into.tailError.reset();
@@ -205,7 +208,7 @@ void JSONLTailer::applyQueueOperation(const JSON& record, Delta& into) {
 void JSONLTailer::harvestCompletion(const std::optional<std::string>& text, BackgroundCompletion::Delivery delivery,
                                     Delta& into) {
     if (!text) return;
-    if (!Text::trimmed(*text).starts_with(StatusEngine::backgroundTaskEnvelopePrefix)) return;
+    if (!MachineStartedTurn::isTaskNotification(*text)) return;
     auto taskId = StatusEngine::envelopeValue(*text, "task-id");
     if (!taskId) return;
     auto toolUseId = StatusEngine::envelopeValue(*text, "tool-use-id");

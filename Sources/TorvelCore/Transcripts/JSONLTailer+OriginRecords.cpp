@@ -1,6 +1,7 @@
 #include "TorvelCore/Transcripts/JSONLTailer.h"
 #include "TorvelCore/Support/JSONNonEmptyText.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Codex/CodexInjectedContext.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/TranscriptNoise.h"
@@ -40,7 +41,7 @@ struct OriginLine {
         if (kind && *kind != "plain") return;
         if (CodexInjectedContext::isInjectedWrapper(*text) ||
             text->find(CodexInjectedContext::questionReplyOpenTag) != std::string::npos ||
-            TranscriptNoise::isMechanical(*text)) {
+            TranscriptNoise::isMechanical(*text) || MachineStartedTurn::isMachinePrompt(*text)) {
             return;
         }
         record(DoneActivityKind::humanPrompt, "human:" + (id ? *id : "record:" + std::to_string(revision)), false);
@@ -122,7 +123,9 @@ void JSONLTailer::collectOrigin(const JSON& record, const std::optional<std::str
     const JSON* messageObject = member(record, "message");
     const JSON& message = messageObject && messageObject->is_object() ? *messageObject : record;
     if (*type == "user") {
-        line.human(extractText(member(message, "content")), std::nullopt, string(record, "uuid"));
+        if (!MachineStartedTurn::isMachineRecord(record)) {
+            line.human(extractText(member(message, "content")), std::nullopt, string(record, "uuid"));
+        }
         line.record(DoneActivityKind::refresh, std::nullopt, false);
     } else if (*type == "assistant") {
         if (!isRealAssistantReply(record, message) || isErrorRecord(record)) return;

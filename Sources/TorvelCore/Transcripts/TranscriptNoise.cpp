@@ -30,8 +30,4 @@ bool isMechanical(std::string_view line) {
     return false;
 }
 
-bool isHarnessRecord(const JSON& record) {
-    return JSONReading::boolean(record, "isMeta") == true || JSONReading::boolean(record, "isCompactSummary") == true;
-}
-
 } // namespace torvel::TranscriptNoise

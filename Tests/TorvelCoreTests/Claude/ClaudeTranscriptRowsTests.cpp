@@ -1,6 +1,7 @@
 #include "TorvelCore/Claude/ClaudeTranscriptRows.h"
 
 #include "Support/TemporaryFolder.h"
+#include "TorvelCoreTests/Claude/TaskNotificationRecords.h"
 #include "TorvelCoreTests/Transcripts/CompactionRecords.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace {
 
 using Said = std::vector<std::pair<bool, std::string>>;
 namespace records = torvel::testing::CompactionRecords;
+namespace report = torvel::testing::TaskNotificationRecords;
 
 Said said(const ClaudeTranscriptRows::Conversation& conversation) {
     Said out;
@@ -48,6 +50,12 @@ TEST(ClaudeTranscriptRows, readsTheConversationAndTheLastRealModel) {
              records::claudeSummary + "\n" + records::claudeCommandCaveat + "\n" +
              records::claudeCommand + "\n" + records::claudeCommandOutput + "\n",
          "claude-opus", Said{{true, "hi there"}, {false, "Hello"}}},
+        {"a background agent's report and other prompts no person wrote are no messages",
+         report::humanPrompt + "\n" + report::metaReminder + "\n" +
+             report::notification + "\n" +
+             R"({"type":"user","origin":{"kind":"scheduled"},"message":{"role":"user","content":"check the build"}})" "\n" +
+             user("[10:04] <wake>check</wake>") + "\n" + report::reply + "\n",
+         "claude-opus-5-6", Said{{true, "Please delegate the command now"}, {false, "Reply 111 from the stand-in."}}},
         {"the user's request inside its tags", user("ctx <USER_REQUEST> the ask </USER_REQUEST> tail") + "\n", std::nullopt,
          Said{{true, "the ask"}}},
         {"thinking when there is no content",

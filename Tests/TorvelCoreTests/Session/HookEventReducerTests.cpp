@@ -133,21 +133,34 @@ TEST_F(HookEventReducer, toolEventsLeaveTheAskedAboutToolWhileTheCardAsks) {
     EXPECT_EQ(card().totalToolCallCount, 1);
 }
 
-TEST_F(HookEventReducer, aMachineWokenPromptIsRecordedButNeitherSoundsNorCountsAsTheUser) {
-    const TimePoint start = now;
-    reduce("UserPromptSubmit", {{"prompt", "first"}});
-    EXPECT_EQ(card().lastRealInteractionAt, start);
-    EXPECT_TRUE(card().turnStartedByHuman);
+// The turn Claude Code starts for a background task's report, or with another wrapper of its own,
+// is worked through under the user's prompt: it neither sounds, nor counts as the user, nor
+// becomes a prompt or a message of the card.
+TEST_F(HookEventReducer, aMachineWokenPromptNeitherSoundsNorCountsAsTheUserNorBecomesThePrompt) {
+    for (const std::string wake : {"  <task-notification><task-id>t1</task-id></task-notification>",
+                                   "<cross-session-message sender=\"s2\">hi</cross-session-message>"}) {
+        SCOPED_TRACE(wake);
+        mint();
+        const TimePoint start = now;
+        reduce("UserPromptSubmit", {{"prompt", "first"}});
+        reduce("Stop", {{"last_assistant_message", "Started it."}});
+        EXPECT_EQ(card().lastRealInteractionAt, start);
+        EXPECT_TRUE(card().turnStartedByHuman);
 
-    advance(30);
-    const std::string wake = "  <task-notification><task-id>t1</task-id></task-notification>";
-    const Lines effects = reduce("UserPromptSubmit", {{"prompt", wake}});
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), "playSound UserPromptSubmit"), 0);
-    EXPECT_FALSE(card().turnStartedByHuman);
-    EXPECT_EQ(card().lastRealInteractionAt, start);
-    EXPECT_EQ(card().lastUserPrompt, wake);
-    // The unanswered first prompt is replaced, not stacked.
-    EXPECT_EQ(messages(card()), (std::vector<std::pair<bool, std::string>>{{true, wake}}));
+        advance(30);
+        const Lines effects = reduce("UserPromptSubmit", {{"prompt", wake}});
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), "playSound UserPromptSubmit"), 0);
+        EXPECT_FALSE(card().turnStartedByHuman);
+        EXPECT_EQ(card().lastRealInteractionAt, start);
+        EXPECT_EQ(card().status, AgentActivity::working);
+        EXPECT_EQ(card().lastUserPrompt, "first");
+        EXPECT_EQ(messages(card()), (std::vector<std::pair<bool, std::string>>{{true, "first"}, {false, "Started it."}}));
+
+        reduce("Stop", {{"last_assistant_message", "The agent is done."}});
+        EXPECT_TRUE(card().isAtRest());
+        EXPECT_EQ(card().lastUserPrompt, "first");
+        EXPECT_EQ(card().lastAssistantMessage, "The agent is done.");
+    }
 }
 
 TEST_F(HookEventReducer, aCodexQuestionReplyTheAppInjectedIsNotTheUsersPrompt) {

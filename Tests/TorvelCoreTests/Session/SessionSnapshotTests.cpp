@@ -305,6 +305,7 @@ TEST(SessionSnapshot, machineWokenTurnsComeFromSubagentsAndTaskNotifications) {
         {" \n\t<task-notification><task-id>b1</task-id>", std::nullopt, true},
         {"<task-notification>", std::nullopt, true},
         {"see <task-notification> below", std::nullopt, false},
+        {"<wake>check the build</wake>", std::nullopt, true},
         {"<Task-Notification>", std::nullopt, false},
         {"", std::nullopt, false},
     };

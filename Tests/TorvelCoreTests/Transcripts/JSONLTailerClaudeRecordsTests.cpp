@@ -1,9 +1,11 @@
 #include "TorvelCore/Transcripts/ConversationTailDelta.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
+#include "TorvelCoreTests/Claude/TaskNotificationRecords.h"
 #include "TorvelCoreTests/Transcripts/CompactionRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,34 @@ TEST(JSONLTailerClaudeRecords, theSummaryOfACompactionIsNoPromptOfTheUser) {
             EXPECT_NE(record.kind, DoneActivityKind::humanPrompt) << c.name << ": nobody prompted";
         }
     }
+}
+
+// The turn Claude Code starts with a background agent's report reads as the agent's work under the
+// user's prompt: its reply is the card's, its report no prompt or human origin, and the task it
+// names is done.
+TEST(JSONLTailerClaudeRecords, aBackgroundAgentsReportIsNoPromptOfTheUser) {
+    namespace records = torvel::testing::TaskNotificationRecords;
+    const std::vector<std::string> lines{records::humanPrompt, records::enqueued, records::dequeued,
+                                         records::metaReminder, records::notification, records::reply};
+    const auto delta = scan(lines);
+    EXPECT_EQ(delta.lastUserPrompt, "Please delegate the command now");
+    EXPECT_EQ(delta.lastAssistantMessage, "Reply 111 from the stand-in.");
+    EXPECT_EQ(delta.completedBackgroundTaskIds(), (std::vector<std::string>{"ad0393c0dc206821f", "toolu_106"}));
+    EXPECT_FALSE(scan({records::notification}).lastUserPrompt);
+
+    // Another origin than a person's, in plain words, is no prompt either.
+    EXPECT_FALSE(scan({R"({"type":"user","origin":{"kind":"scheduled"},"message":{"content":"check the build"}})"})
+                     .lastUserPrompt);
+
+    std::string block;
+    for (const std::string& line : lines) block += line + "\n";
+    const auto origins =
+        JSONLTailer::scanLines(block, std::nullopt, {}, std::nullopt, TranscriptOriginContext{"E", 0}).delta.originWindow;
+    ASSERT_TRUE(origins);
+    const auto humans = std::count_if(origins->records.begin(), origins->records.end(), [](const DoneOriginRecord& record) {
+        return record.kind == DoneActivityKind::humanPrompt;
+    });
+    EXPECT_EQ(humans, 1) << "only the user's own prompt";
 }
 
 TEST(JSONLTailerClaudeRecords, assistantRecordsSetRepliesAndErrors) {

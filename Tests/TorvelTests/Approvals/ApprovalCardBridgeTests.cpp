@@ -102,11 +102,11 @@ TEST_F(ApprovalCardBridge, theCardsKeysSendEachAgentExactlyItsBodyAndDismissSend
         --waiting;
         EXPECT_EQ(store.permissions().size(), waiting);
     }
-    // Always adds a session rule for the tool.
+    // Always adds a session rule for the whole tool, in the form Claude Code keeps: its name alone.
     EXPECT_EQ(JSONReading::parse(StatusReplies::claudeAlwaysAllow("Bash")),
               JSONReading::parse(R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{)"
                                  R"("behavior":"allow","updatedPermissions":[{"type":"addRules","behavior":"allow",)"
-                                 R"("destination":"session","rules":[{"toolName":"Bash","ruleContent":"*"}]}]}}})"));
+                                 R"("destination":"session","rules":[{"toolName":"Bash"}]}]}}})"));
     EXPECT_FALSE(dismissed.poll());
     EXPECT_TRUE(dismissed.printed.empty());
 }

@@ -2,9 +2,8 @@
 
 #include "TorvelCore/Status/Done/ReminderClock.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelCore/Status/Engine/StatusEngine.h"
-#include "TorvelCore/Text/Text.h"
 
 #include <chrono>
 
@@ -24,8 +23,7 @@ bool handsOver(const SessionSnapshot& child, const SessionSnapshot& parent) {
 }
 
 bool isTypedPrompt(const HookEvent& event) {
-    const std::string prompt = Text::trimmed(JSONReading::string(event.rawJSON, "prompt").value_or(""));
-    return !prompt.starts_with(StatusEngine::backgroundTaskEnvelopePrefix);
+    return !MachineStartedTurn::isMachinePrompt(JSONReading::string(event.rawJSON, "prompt").value_or(""));
 }
 
 std::optional<std::string_view> rungLineKey(const SessionSnapshot& session) {

@@ -19,8 +19,8 @@ TimePoint roundedUpToSecond(TimePoint dueAt);
 // keeps its own. A child without a due time hands nothing.
 bool handsOver(const SessionSnapshot& child, const SessionSnapshot& parent);
 
-// The prompt of a "UserPromptSubmit" was typed by the user: it is not the background-task
-// envelope the agent feeds itself.
+// The prompt of a "UserPromptSubmit" was typed by the user: it is not one the agent started a
+// turn with itself, such as a background task's report.
 bool isTypedPrompt(const HookEvent& event);
 
 // The wording key of the line under a card whose reminder rang ("remind_row" or

@@ -1,8 +1,8 @@
 #include "TorvelCore/Status/Done/TranscriptInteraction.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Text/Text.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
-#include "TorvelCore/Transcripts/TranscriptNoise.h"
 
 #include <vector>
 
@@ -51,12 +51,12 @@ std::optional<std::string_view> humanText(const JSON& content) {
 }
 
 bool isHumanPrompt(const JSON& record, const JSON& message) {
-    if (TranscriptNoise::isHarnessRecord(record)) return false;
+    if (MachineStartedTurn::isMachineRecord(record)) return false;
     if (JSONReading::string(message, "role") != "user") return false;
     const JSON* content = JSONReading::member(message, "content");
     const std::optional<std::string_view> text = content ? humanText(*content) : std::nullopt;
     if (!text) return false;
-    return !text->starts_with("<task-notification>") && !text->starts_with("<local-command-");
+    return !MachineStartedTurn::isMachinePrompt(*text) && !text->starts_with("<local-command-");
 }
 
 bool hasAgentContent(const JSON& content) {

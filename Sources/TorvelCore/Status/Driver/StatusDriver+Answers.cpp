@@ -102,10 +102,7 @@ void StatusDriver::approvePermission(bool always, const std::optional<std::strin
     std::string body = AllowReply::once(ask.event);
     // A Codex approval lasts through the rule stored above, so its reply is the plain allow; an ask
     // no rule can keep is allowed once.
-    if (always && !isCodex && !AllowReply::standsInForUser(ask.event)) {
-        body = StatusReplies::isZcodeEvent(ask.event) ? StatusReplies::zcodeAlwaysAllow(ask.event.toolName)
-                                                      : StatusReplies::claudeAlwaysAllow(ask.event.toolName);
-    }
+    if (always && !isCodex && !AllowReply::standsInForUser(ask.event)) body = StatusReplies::alwaysAllow(ask.event);
     answerPermission(ask, body);
 
     promptInput(StatusInput::humanAnswered(), cardId);

@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Session/HookEventReducer.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
@@ -31,13 +32,11 @@ const std::string* nonEmptyTranscriptPath(const HookEvent& event) {
 
 bool isCodexSource(const HookEvent& event) { return event.supportedSource() == "codex"; }
 
-// A typed prompt of a person, not a background task's notification.
+// A typed prompt of a person, not one Claude Code started a turn with itself.
 bool isHumanPrompt(const HookEvent& event, std::string_view normalizedName) {
     if (normalizedName != "UserPromptSubmit") return false;
     const std::string* prompt = event.text("prompt");
-    if (!prompt) return false;
-    std::string text = Text::trimmed(*prompt);
-    return !text.empty() && !text.starts_with(StatusEngine::backgroundTaskEnvelopePrefix);
+    return prompt && !Text::isBlank(*prompt) && !MachineStartedTurn::isMachinePrompt(*prompt);
 }
 
 // The id the bridge makes for a payload that names no session: the source, "-ppid-" and the pid.

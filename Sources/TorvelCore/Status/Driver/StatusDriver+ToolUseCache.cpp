@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Status/DarwinJSONEquality.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
@@ -145,7 +146,7 @@ void StatusDriver::resolveAnsweredPermissionsOnToolCompletion(const HookEvent& e
 
 void StatusDriver::resolveOrphanPermissionsOnHumanPrompt(const HookEvent& event) {
     if (event.normalizedName() != "UserPromptSubmit") return;
-    if (isBackgroundTaskCompletionPrompt(event) || StatusDriverRouting::isFoldedChild(event)) return;
+    if (isMachineStartedPrompt(event) || StatusDriverRouting::isFoldedChild(event)) return;
     resolveOrphanPermissions(sessionKey(event), "human-prompt");
 }
 
@@ -180,7 +181,7 @@ void StatusDriver::resolveOrphanPermissions(const std::string& sessionId, const 
 void StatusDriver::resolveAbandonedQuestionsOnHumanPrompt(const HookEvent& event) {
     if (event.normalizedName() != "UserPromptSubmit") return;
     // A sub-agent's prompt abandons nothing of its parent's.
-    if (isBackgroundTaskCompletionPrompt(event) || event.agentId) return;
+    if (isMachineStartedPrompt(event) || event.agentId) return;
 
     const std::string key = sessionKey(event);
     auto isAbandoned = [&](const QuestionRequest& held) {
@@ -265,11 +266,9 @@ bool StatusDriver::shouldKeepQueuedPermissionForCompletedEvent(const HookEvent& 
     return source == "trae" || source == "traecn" || source == "traecli";
 }
 
-bool StatusDriver::isBackgroundTaskCompletionPrompt(const HookEvent& event) {
-    constexpr std::string_view envelope = "<task-notification>";
-    // A person's prompt, which nearly every one is, lacks the tag anywhere: told without a copy.
+bool StatusDriver::isMachineStartedPrompt(const HookEvent& event) {
     const std::string* prompt = event.text("prompt");
-    return prompt && prompt->find(envelope) != std::string::npos && Text::trimmed(*prompt).starts_with(envelope);
+    return prompt && MachineStartedTurn::isMachinePrompt(*prompt);
 }
 
 void StatusDriver::prunePendingToolUses(std::optional<TimePoint> now) {

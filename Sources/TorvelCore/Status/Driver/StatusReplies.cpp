@@ -17,6 +17,16 @@ JSON permissionDecision(JSON decision) {
     return {{"hookSpecificOutput", {{"hookEventName", "PermissionRequest"}, {"decision", std::move(decision)}}}};
 }
 
+// Allow, adding the rule for the rest of the session.
+std::string sessionRuleAllow(JSON rule) {
+    JSON update = {{"type", "addRules"},
+                   {"rules", JSON::array({std::move(rule)})},
+                   {"behavior", "allow"},
+                   {"destination", "session"}};
+    const JSON body = permissionDecision({{"behavior", "allow"}, {"updatedPermissions", JSON::array({std::move(update)})}});
+    return JSONWriting::write(body).value_or(noDecision());
+}
+
 bool hasGatedSessionPrefix(std::string_view sessionId) {
     return sessionId.starts_with(piSessionPrefix) || sessionId.starts_with(openclawSessionPrefix);
 }
@@ -117,15 +127,20 @@ const std::string& noDecision() {
 }
 
 std::string claudeAlwaysAllow(const std::optional<std::string>& toolName) {
+    return sessionRuleAllow({{"toolName", toolName.value_or("")}});
+}
+
+std::string wildcardAlwaysAllow(const std::optional<std::string>& toolName) {
     const std::string name = toolName.value_or("");
     JSON rule = {{"toolName", name}};
     if (!name.starts_with(mcpToolPrefix)) rule["ruleContent"] = "*";
-    JSON update = {{"type", "addRules"},
-                   {"rules", JSON::array({std::move(rule)})},
-                   {"behavior", "allow"},
-                   {"destination", "session"}};
-    const JSON body = permissionDecision({{"behavior", "allow"}, {"updatedPermissions", JSON::array({std::move(update)})}});
-    return JSONWriting::write(body).value_or(noDecision());
+    return sessionRuleAllow(std::move(rule));
+}
+
+std::string alwaysAllow(const HookEvent& event) {
+    if (isZcodeEvent(event)) return zcodeAlwaysAllow(event.toolName);
+    if (event.supportedSource() == "claude") return claudeAlwaysAllow(event.toolName);
+    return wildcardAlwaysAllow(event.toolName);
 }
 
 std::string zcodeAlwaysAllow(const std::optional<std::string>& toolName) {

@@ -38,8 +38,15 @@ inline constexpr std::string_view notHeld = R"({"_torvel_withdrawn":true})";
 // own policy.
 std::string_view answeredAtOnce(const HookEvent& event);
 
-// Allow and add a session rule for the tool; a body that cannot be built gives `noDecision`.
+// Allow and add a session rule for the whole tool as Claude Code keeps one, the tool's name alone
+// (a rule with the content "*" it drops); a body that cannot be built gives `noDecision`.
 std::string claudeAlwaysAllow(const std::optional<std::string>& toolName);
+// The same in the form the other agents that read Claude Code's reply have been given: the content
+// "*" beside the name of a tool that is not an MCP tool's; `noDecision` if it cannot be built.
+std::string wildcardAlwaysAllow(const std::optional<std::string>& toolName);
+// The always-allow body of an ask that is not Codex's: ZCode's form, Claude Code's, or the older
+// form for every other agent.
+std::string alwaysAllow(const HookEvent& event);
 // Allow and add a rule in ZCode's form; without a tool name, or if it cannot be built, `allow`.
 std::string zcodeAlwaysAllow(const std::optional<std::string>& toolName);
 

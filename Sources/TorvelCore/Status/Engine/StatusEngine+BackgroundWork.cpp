@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 
+#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Status/ProseIdPattern.h"
 #include "TorvelCore/Text/Text.h"
 
@@ -46,10 +47,8 @@ std::optional<std::string> trimmedText(const JSON& object, std::string_view key)
 // before it is copied.
 std::optional<std::string> notificationEnvelope(const HookEvent& event) {
     const std::string* sent = event.text(promptKey);
-    if (!sent || sent->find(StatusEngine::backgroundTaskEnvelopePrefix) == std::string::npos) return std::nullopt;
-    std::optional<std::string> prompt = trimmedText(event.rawJSON, promptKey);
-    if (!prompt || prompt->rfind(StatusEngine::backgroundTaskEnvelopePrefix, 0) != 0) return std::nullopt;
-    return prompt;
+    if (!sent || !MachineStartedTurn::isTaskNotification(*sent)) return std::nullopt;
+    return trimmedText(event.rawJSON, promptKey);
 }
 
 bool isMonitorWake(const std::string& envelope) {

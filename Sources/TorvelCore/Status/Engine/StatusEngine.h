@@ -140,8 +140,6 @@ private:
 
     // ==== Background work, tool responses, shell kill, child tasks, subagent deaths ====
 public:
-    // A user prompt that begins with this is a background task's notification, not typed text.
-    static constexpr std::string_view backgroundTaskEnvelopePrefix = "<task-notification>";
     // The trimmed text between the first "<tag>" and the "</tag>" after it; nothing when blank.
     static std::optional<std::string> envelopeValue(std::string_view text, std::string_view tag);
 

@@ -57,18 +57,25 @@ TEST(StatusReplies, fixedBodiesAreExactBytes) {
     EXPECT_EQ(&StatusReplies::deny(), &StatusReplies::deny());
 }
 
-TEST(StatusReplies, claudeAlwaysAllowAddsASessionRuleForTheTool) {
-    struct Case { std::optional<std::string> toolName; JSON rule; };
+// Claude Code keeps a rule of the whole tool only as its name alone; the other agents that read
+// this reply keep the form with the content "*" they have always been given.
+TEST(StatusReplies, alwaysAllowAddsASessionRuleForTheWholeTool) {
+    struct Case { std::optional<std::string> toolName; bool claude; JSON rule; };
     const Case cases[] = {
-        {"Bash", {{"toolName", "Bash"}, {"ruleContent", "*"}}},
-        {"mcp__github__create_issue", {{"toolName", "mcp__github__create_issue"}}},
-        {"mcp_single_underscore", {{"toolName", "mcp_single_underscore"}, {"ruleContent", "*"}}},
-        {std::nullopt, {{"toolName", ""}, {"ruleContent", "*"}}},
-        {"path/with/slash", {{"toolName", "path/with/slash"}, {"ruleContent", "*"}}},
+        {"Bash", true, {{"toolName", "Bash"}}},
+        {"Edit", true, {{"toolName", "Edit"}}},
+        {"mcp__github__create_issue", true, {{"toolName", "mcp__github__create_issue"}}},
+        {std::nullopt, true, {{"toolName", ""}}},
+        {"Bash", false, {{"toolName", "Bash"}, {"ruleContent", "*"}}},
+        {"mcp__github__create_issue", false, {{"toolName", "mcp__github__create_issue"}}},
+        {"mcp_single_underscore", false, {{"toolName", "mcp_single_underscore"}, {"ruleContent", "*"}}},
+        {std::nullopt, false, {{"toolName", ""}, {"ruleContent", "*"}}},
+        {"path/with/slash", false, {{"toolName", "path/with/slash"}, {"ruleContent", "*"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.toolName.value_or("<none>"));
-        const std::string body = StatusReplies::claudeAlwaysAllow(c.toolName);
+        SCOPED_TRACE(c.toolName.value_or("<none>") + (c.claude ? " for Claude Code" : " for another agent"));
+        const std::string body =
+            c.claude ? StatusReplies::claudeAlwaysAllow(c.toolName) : StatusReplies::wildcardAlwaysAllow(c.toolName);
         EXPECT_EQ(body.find_first_of(" \n"), std::string::npos) << "compact: " << body;
         const JSON expected = {{"hookSpecificOutput",
                                 {{"hookEventName", "PermissionRequest"},
@@ -111,6 +118,7 @@ TEST(StatusReplies, dataBodiesCarryTheirValuesUnchanged) {
 
 TEST(StatusReplies, bodiesThatCannotBeWrittenFallBack) {
     EXPECT_EQ(StatusReplies::claudeAlwaysAllow(invalidUTF8), StatusReplies::noDecision());
+    EXPECT_EQ(StatusReplies::wildcardAlwaysAllow(invalidUTF8), StatusReplies::noDecision());
     EXPECT_EQ(StatusReplies::zcodeAlwaysAllow(invalidUTF8), StatusReplies::allow());
     EXPECT_EQ(StatusReplies::notificationAnswer(invalidUTF8), StatusReplies::noDecision());
     EXPECT_EQ(StatusReplies::askUserQuestionAllow({{"answers", {{"q", invalidUTF8}}}}), StatusReplies::noDecision());

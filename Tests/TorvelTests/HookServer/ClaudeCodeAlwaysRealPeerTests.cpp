@@ -1,0 +1,351 @@
+// The real Claude Code from npm (scripts/install-test-agents), interactive in a private tmux, offline
+// against a loopback stand-in of its model API, in the permission mode that asks, with the hooks
+// the installer writes running the built bridge into a real hook server and store: Always on the
+// card is a rule Claude Code keeps for the session, and the turn Claude Code starts with a
+// background agent's report is worked through on the card under the user's own prompt. Skipped,
+// saying why, without the agent, tmux or node.
+#include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Support/FileContents.h"
+#include "TorvelCore/Support/JSON.h"
+#include "TorvelTests/HookServer/StoreWithBridge.h"
+
+#include "Support/ClaudeTestAgent.h"
+#include "Support/EventLoop.h"
+#include "Support/ModelAPIStandIn.h"
+#include "Support/PrivateTmux.h"
+#include "Support/TestAgents.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#ifdef TORVEL_BRIDGE_BINARY
+
+namespace torvel {
+namespace {
+
+using testing::ModelAPIStandIn;
+using testing::PrivateTmux;
+using testing::runEventLoopUntil;
+namespace ClaudeTestAgent = testing::ClaudeTestAgent;
+namespace TestAgents = testing::TestAgents;
+
+// A stdio MCP server with one tool, "echo", that writes each text it is called with to a file.
+constexpr const char* echoServer = R"js(
+const fs = require('fs');
+const rl = require('readline').createInterface({ input: process.stdin });
+const send = (m) => process.stdout.write(JSON.stringify(m) + '\n');
+rl.on('line', (line) => {
+  let m; try { m = JSON.parse(line); } catch { return; }
+  if (m.id === undefined) return;
+  if (m.method === 'initialize') {
+    send({ jsonrpc: '2.0', id: m.id, result: { protocolVersion: m.params.protocolVersion, capabilities: { tools: {} },
+                                               serverInfo: { name: 'probe', version: '1.0.0' } } });
+  } else if (m.method === 'tools/list') {
+    send({ jsonrpc: '2.0', id: m.id, result: { tools: [{ name: 'echo', description: 'Echoes its text',
+      inputSchema: { type: 'object', properties: { text: { type: 'string' } }, required: ['text'] } }] } });
+  } else if (m.method === 'tools/call') {
+    fs.appendFileSync(process.argv[2], m.params.arguments.text + '\n');
+    send({ jsonrpc: '2.0', id: m.id, result: { content: [{ type: 'text', text: 'echoed' }] } });
+  } else {
+    send({ jsonrpc: '2.0', id: m.id, error: { code: -32601, message: 'no such method' } });
+  }
+});
+)js";
+
+// A text as a failure shows it.
+std::string cut(const std::string& text) { return text.size() > 60 ? text.substr(0, 60) + "…" : text; }
+
+std::string contents(const std::string& path) {
+    const std::optional<Bytes> bytes = FileContents::read(path);
+    return bytes ? std::string(asStringView(*bytes)) : std::string();
+}
+
+class ClaudeCodeAlwaysRealPeer : public testing::StoreWithBridge {
+protected:
+    void SetUp() override {
+        if (const auto reason = ClaudeTestAgent::missingReason()) GTEST_SKIP() << *reason;
+        tmux = PrivateTmux::program();
+        if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+        StoreWithBridge::SetUp();
+        InstallerHost host;
+        host.homeDir = home;
+        host.defaults = UserDefaults::atFilePath(environment.file("installer.json"));
+        host.defaults->set(true, "cli_hooks_enabled_claude");
+        host.claudeConfigDir = [this] { return home + "/.claude"; };
+        host.claudeVersion = [] { return ClaudeTestAgent::version(); };
+        host.bundledBridgePath = TORVEL_BRIDGE_BINARY;
+        const std::vector<InstallFailure> failures = ConfigInstaller::install(host);
+        ASSERT_TRUE(failures.empty()) << failures.front().sentence();
+        terminals = std::make_unique<PrivateTmux>(*tmux, environment.file("tmux.sock"));
+    }
+
+    std::string workFolder(const std::string& name) const {
+        const std::string path = environment.file("work/" + name);
+        std::filesystem::create_directories(path);
+        return std::filesystem::canonical(path).string();
+    }
+
+    // Claude Code in a terminal of its own in the folder, in the mode that asks before a tool call
+    // (its default mode needs its vendor's servers), once it takes a prompt. Its MCP tools are
+    // offered to the model at once rather than found through its tool search.
+    void start(const std::string& folder, const ModelAPIStandIn& api, const std::string& arguments = "") {
+        ClaudeTestAgent::answerFirstRun(home, {folder});
+        const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+        std::string commandLine = "env -i";
+        for (const auto& [key, value] : ClaudeTestAgent::environment(home, api.baseURL())) {
+            commandLine += " " + key + "=" + quoted(value);
+        }
+        commandLine += " TERM=xterm-256color LANG=C.UTF-8 ENABLE_TOOL_SEARCH=false TORVEL_SOCKET_PATH=" +
+                       quoted(environment.socketPath) + " " + quoted(ClaudeTestAgent::program()) +
+                       " --permission-mode manual " + arguments;
+        ASSERT_TRUE(terminals->start(name, folder, commandLine));
+        ASSERT_TRUE(runEventLoopUntil([&] { return shows("manual mode on"); }, 60)) << screen();
+    }
+
+    // A prompt typed into Claude Code's box and sent: the box takes its Enter only once it has
+    // settled on the text, so Enter is pressed until the card has the prompt.
+    void prompt(const std::string& folder, const std::string& text) {
+        ASSERT_TRUE(terminals->typeLine(name, text, {}));
+        ASSERT_TRUE(runEventLoopUntil([&] { return shows(text); }, 30)) << screen();
+        ASSERT_TRUE(terminals->pressUntil(
+            name, "Enter", [&] { return card(folder) && card(folder)->second.lastUserPrompt == text; }, runEventLoopUntil, 60))
+            << screen();
+    }
+
+    // The card of the Claude Code session in the folder.
+    const std::pair<const std::string, SessionSnapshot>* card(const std::string& folder) const {
+        for (const auto& entry : store.sessionMap()) {
+            if (entry.second.source == "claude" && entry.second.cwd == folder) return &entry;
+        }
+        return nullptr;
+    }
+    bool endedWithReply(const std::string& folder, const std::string& reply) const {
+        const auto* found = card(folder);
+        return found && found->second.isAtRest() && found->second.lastAssistantMessage == reply;
+    }
+    // The card as a failure tells it.
+    std::string described(const std::string& folder) const {
+        const auto* found = card(folder);
+        if (!found) return "no card";
+        std::string said = std::string(rawValue(found->second.status)) + ", prompt " +
+                           cut(found->second.lastUserPrompt.value_or("none")) + ", reply " +
+                           cut(found->second.lastAssistantMessage.value_or("none")) + ", " +
+                           std::to_string(store.permissions().size()) + " held, messages";
+        for (const ChatMessage& message : found->second.recentMessages) {
+            said += (message.isUser ? " [user] " : " [agent] ") + cut(message.text);
+        }
+        return said;
+    }
+    // The one ask the app holds, once the card needs the user for it.
+    std::optional<PermissionRequest> heldAsk(const std::string& folder) const {
+        const auto* found = card(folder);
+        if (!found || found->second.status != AgentActivity::needsInput || store.permissions().size() != 1) return std::nullopt;
+        return store.permissions().front();
+    }
+
+    // The records of the session's transcript, where Claude Code keeps it.
+    std::vector<JSON> transcript(const std::string& sessionId) const {
+        std::vector<JSON> records;
+        for (const auto& project : std::filesystem::directory_iterator(home + "/.claude/projects")) {
+            std::istringstream lines{contents(project.path().string() + "/" + sessionId + ".jsonl")};
+            for (std::string line; std::getline(lines, line);) {
+                std::optional<JSON> record = JSONReading::parse(line);
+                if (record && record->is_object()) records.push_back(std::move(*record));
+            }
+        }
+        return records;
+    }
+
+    std::string screen() const { return terminals->screen(name); }
+    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+
+    std::optional<std::string> tmux;
+    std::unique_ptr<PrivateTmux> terminals;
+    const std::string home = environment.file("home");
+    const std::string name = "claude";
+};
+
+// Always on the card's ask of each kind of tool, then the same call in the next turn: Claude Code
+// runs it with no ask, as a rule it keeps for the whole tool (a rule of content "*" it drops for
+// Bash and MCP tools, and asks again).
+TEST_F(ClaudeCodeAlwaysRealPeer, alwaysOnTheCardIsARuleClaudeCodeKeepsForTheSession) {
+    const auto node = TestAgents::node();
+    if (!node) GTEST_SKIP() << "no node 20 or newer for the MCP server";
+    ModelAPIStandIn api("Done from the stand-in.");
+    ASSERT_TRUE(api.listening());
+    const std::string folder = workFolder("my_app");
+    const std::string echoed = folder + "/echoed.txt";
+    std::ofstream(environment.file("echo-server.js")) << echoServer;
+    const std::string mcpConfig = environment.file("mcp.json");
+    std::ofstream(mcpConfig) << JSON({{"mcpServers",
+                                       {{"probe",
+                                         {{"type", "stdio"},
+                                          {"command", *node},
+                                          {"args", JSON::array({environment.file("echo-server.js"), echoed})}}}}}})
+                                    .dump();
+    start(folder, api, "--mcp-config '" + mcpConfig + "'");
+
+    struct Case {
+        std::string word;  // what the prompts ask, and the stand-in makes the call for
+        ModelAPIStandIn::ToolCall call;
+        std::function<bool(int runs)> ran;
+    };
+    const std::string edited = folder + "/edited.txt";
+    const std::string written = folder + "/written.txt";
+    // Each turn finds the files as the call it makes expects them.
+    const auto lay = [&] {
+        std::filesystem::remove(written);
+        std::ofstream(edited) << "before\n";
+    };
+    const std::vector<Case> cases = {
+        {"run it",
+         {"Bash", {{"command", "echo ran >> ran.txt"}, {"description", "Note a run"}}},
+         [&](int runs) { return contents(folder + "/ran.txt") == (runs == 1 ? "ran\n" : "ran\nran\n"); }},
+        {"write it",
+         {"Write", {{"file_path", written}, {"content", "one\n"}}},
+         [&](int) { return contents(written) == "one\n"; }},
+        {"edit it",
+         {"Edit", {{"file_path", edited}, {"old_string", "before"}, {"new_string", "after"}}},
+         [&](int) { return contents(edited) == "after\n"; }},
+        {"echo it",
+         {"mcp__probe__echo", {{"text", "hi"}}},
+         [&](int runs) { return contents(echoed) == (runs == 1 ? "hi\n" : "hi\nhi\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.name);
+        ModelAPIStandIn::ToolCall call = c.call;
+        call.whenAsked = c.word;
+        const std::string reply = "Did " + c.word + ".";
+        api.answerWithCallsFromNow(reply, {call});
+        lay();
+
+        prompt(folder, "Please " + c.word);
+        ASSERT_TRUE(runEventLoopUntil([&] { return heldAsk(folder).has_value(); }, 60)) << described(folder) << "\n" << screen();
+        const PermissionRequest ask = *heldAsk(folder);
+        EXPECT_EQ(ask.event.toolName, c.call.name);
+        store.approvePermission(true, ask.promptId);
+        ASSERT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) && c.ran(1); }, 60))
+            << described(folder) << "\n" << screen();
+
+        // The same call in the next turn runs with no ask: the card never needs the user.
+        lay();
+        std::optional<std::string> asked;
+        const auto neverAsked = [&] {
+            const auto* found = card(folder);
+            if (!asked && (!store.permissions().empty() || (found && found->second.status == AgentActivity::needsInput))) {
+                asked = described(folder);
+            }
+        };
+        const std::string again = "Did " + c.word + " again.";
+        api.answerWithCallsFromNow(again, {call});
+        prompt(folder, "Please " + c.word + " again");
+        ASSERT_TRUE(runEventLoopUntil(
+            [&] {
+                neverAsked();
+                return (endedWithReply(folder, again) && c.ran(2)) || asked;
+            },
+            60))
+            << described(folder) << "\n" << screen();
+        EXPECT_FALSE(asked) << "Claude Code asked again: " << *asked << "\n" << screen();
+        EXPECT_TRUE(c.ran(2)) << screen();
+        if (asked) {
+            // Let the held call go so the next tool starts from a turn at rest.
+            if (const auto held = heldAsk(folder)) store.approvePermission(false, held->promptId);
+            ASSERT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, again); }, 60)) << described(folder);
+        }
+    }
+}
+
+// Claude Code's Agent tool runs its subagent in the background; the subagent's Bash call is held
+// on the card and allowed from it. When the subagent ends, Claude Code starts a turn of its own
+// with the agent's report: the card works through it and ends it as usual, its prompt still the
+// user's, and the report is neither its prompt nor one of its messages.
+TEST_F(ClaudeCodeAlwaysRealPeer, aBackgroundAgentsReportIsNeverTheCardsPrompt) {
+    ModelAPIStandIn api("Done from the stand-in.");
+    ASSERT_TRUE(api.listening());
+    const std::string folder = workFolder("café");
+    start(folder, api);
+
+    ModelAPIStandIn::ToolCall delegate{"Agent", {{"description", "Note a run"},
+                                                 {"prompt", "Use Bash: run it"},
+                                                 {"subagent_type", "general-purpose"}}};
+    delegate.whenAsked = "delegate";
+    ModelAPIStandIn::ToolCall run{"Bash", {{"command", "echo ran >> ran.txt"}, {"description", "Note a run"}}};
+    run.whenAsked = "run it";
+    const std::string reply = "Done from the stand-in.";
+    api.answerWithCallsFromNow(reply, {delegate, run});
+    const std::string text = "Please delegate the command now";
+
+    std::optional<std::string> slipped;
+    const auto keepsThePrompt = [&] {
+        const auto* found = card(folder);
+        if (slipped || !found) return;
+        bool reportShown = found->second.lastUserPrompt != text;
+        for (const ChatMessage& message : found->second.recentMessages) {
+            if (message.isUser && message.text != text) reportShown = true;
+        }
+        if (reportShown) slipped = described(folder);
+    };
+    prompt(folder, text);
+    const std::string sessionId = card(folder)->first;
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            keepsThePrompt();
+            return heldAsk(folder).has_value();
+        },
+        60))
+        << described(folder) << "\n" << screen();
+    const PermissionRequest ask = *heldAsk(folder);
+    EXPECT_EQ(ask.event.toolName, "Bash");
+    EXPECT_TRUE(ask.event.agentId) << "the subagent's call";
+
+    // The turn of the report is held open once Claude Code asks its model about it.
+    api.holdNextReplyWhenAsked("<task-notification>");
+    store.approvePermission(false, ask.promptId);
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            keepsThePrompt();
+            return api.holding();
+        },
+        60))
+        << described(folder) << "\n" << screen();
+    EXPECT_EQ(contents(folder + "/ran.txt"), "ran\n");
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            keepsThePrompt();
+            return card(folder)->second.status == AgentActivity::working;
+        },
+        30))
+        << "while Claude Code works on the report: " << described(folder);
+    EXPECT_FALSE(card(folder)->second.turnStartedByHuman) << "a turn the machine started";
+
+    api.release();
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] {
+            keepsThePrompt();
+            return endedWithReply(folder, reply);
+        },
+        60))
+        << described(folder) << "\n" << screen();
+    keepsThePrompt();
+    EXPECT_FALSE(slipped) << "the card said " << *slipped;
+
+    // Claude Code itself marks the report as a turn no person started.
+    bool reported = false;
+    for (const JSON& record : transcript(sessionId)) {
+        const JSON* origin = JSONReading::member(record, "origin");
+        if (origin && origin->is_object() && origin->value("kind", "") == "task-notification") reported = true;
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(card(folder)->second.lastUserPrompt, text);
+    EXPECT_TRUE(store.permissions().empty());
+}
+
+} // namespace
+} // namespace torvel
+
+#endif
