@@ -193,6 +193,10 @@ std::string_view answeredAtOnce(const HookEvent& event) {
     return geminiFamily && event.normalizedName() == "PreToolUse" ? notHeld : std::string_view(noDecision());
 }
 
+std::string_view alwaysAllowedAtOnce(const HookEvent& event) {
+    return answeredAtOnce(event) == notHeld ? notHeld : std::string_view(allow());
+}
+
 bool isZcodeEvent(const HookEvent& event) { return event.supportedSource() == "zcode"; }
 
 void keepSentSessionId(JSON& payload) {

@@ -68,7 +68,7 @@ TEST(StatusDriverAnswers, permissionAnswersPutTheRightBodyInTheSlotAndEmptyTheQu
         {"allow once", "claude", "Bash", false, false, StatusReplies::allow()},
         {"deny", "claude", "Bash", true, false, StatusReplies::deny()},
         {"always for Claude Code", "claude", "Bash", false, true, StatusReplies::claudeAlwaysAllow("Bash")},
-        {"always for Gemini", "gemini", "mcp__fs__read", false, true, StatusReplies::claudeAlwaysAllow("mcp__fs__read")},
+        {"always for CodeBuddy", "codebuddy", "mcp__fs__read", false, true, StatusReplies::claudeAlwaysAllow("mcp__fs__read")},
         {"always for ZCode", "zcode", "Bash", false, true, StatusReplies::zcodeAlwaysAllow("Bash")},
         {"always for Codex, its rule stored apart", "codex", "Bash", false, true, StatusReplies::allow()},
     };
@@ -149,6 +149,44 @@ TEST(StatusDriverAnswers, aCodexAlwaysAllowWhoseRuleCannotBeStoredKeepsTheAskHel
     driver.approvePermission(false, std::nullopt);
     EXPECT_EQ(driver.replies().at("conn:1"), std::vector<std::string>{StatusReplies::allow()});
     EXPECT_EQ(driver.permissions.size(), 1u);
+}
+
+// An agent that takes nothing from an allow but the allow gets the plain allow, and the store
+// keeps the Always before the answer goes; an Always nobody would keep is no allow at all.
+TEST(StatusDriverAnswers, anAlwaysTheAgentCannotKeepIsKeptByTheStoreOrNotGiven) {
+    struct Case {
+        std::string name;
+        HookEvent ask;
+        bool answered;
+    };
+    const std::vector<Case> cases = {
+        {"Qwen Code", permissionOf("qwen", "run_shell_command"), true},
+        {"Gemini CLI", driverEvent("BeforeTool", {{"_source", "gemini"}, {"tool_name", "run_shell_command"}}), true},
+        {"Copilot CLI", permissionOf("copilot", "bash"), false},
+        {"a call that names no tool", driverEvent("PermissionRequest", {{"_source", "qwen"}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingStatusDriver driver;
+        holdPermission(driver, c.ask, "conn:1");
+        driver.clearCalls();
+
+        driver.approvePermission(true, "conn:1");
+
+        if (!c.answered) {
+            EXPECT_TRUE(driver.calls.empty());
+            EXPECT_EQ(driver.permissions.size(), 1u) << "the ask stays held";
+            driver.approvePermission(false, "conn:1");
+            EXPECT_EQ(driver.replies().at("conn:1"), std::vector<std::string>{StatusReplies::allow()});
+            continue;
+        }
+        EXPECT_EQ(driver.replies().at("conn:1"), std::vector<std::string>{StatusReplies::allow()});
+        EXPECT_TRUE(driver.permissions.empty());
+        const std::vector<std::string> kept =
+            driver.callNamesIgnoring({"driverLog", "driverPromptEnded", "executeEffect", "driverRefresh",
+                                      "driverPermissionsDrained", "driverShowNextPending"});
+        EXPECT_EQ(kept, (std::vector<std::string>{"driverRememberAlwaysAllow", "answerPermission"}));
+    }
 }
 
 TEST(StatusDriverAnswers, anAnswerToNoHeldAskDoesNothing) {
