@@ -194,7 +194,8 @@ std::string_view answeredAtOnce(const HookEvent& event) {
 }
 
 std::string_view alwaysAllowedAtOnce(const HookEvent& event) {
-    return answeredAtOnce(event) == notHeld ? notHeld : std::string_view(allow());
+    const bool geminiPreTool = event.supportedSource() == "gemini" && event.normalizedName() == "PreToolUse";
+    return geminiPreTool ? notHeld : std::string_view(allow());
 }
 
 bool isZcodeEvent(const HookEvent& event) { return event.supportedSource() == "zcode"; }

@@ -38,8 +38,8 @@ inline constexpr std::string_view notHeld = R"({"_torvel_withdrawn":true})";
 // own policy.
 std::string_view answeredAtOnce(const HookEvent& event);
 // The body of a call that an "Always" the app keeps for the session covers: the allow, but
-// `notHeld` for the Gemini family's pre-tool hook, which has no allow of its own, so that the
-// agent goes on by its own policy as it does after the card's Allow.
+// `notHeld` for Gemini CLI's pre-tool hook, which reads no allow, so that Gemini goes on by its own
+// policy as it does after the card's Allow.
 std::string_view alwaysAllowedAtOnce(const HookEvent& event);
 
 // Allow and add a session rule for the tool; a body that cannot be built gives `noDecision`.

@@ -53,12 +53,12 @@ TEST(AlwaysAllowKeeper, followsWhatTheAgentReadsOfAnAllow) {
     }
 }
 
-// A call the app's "Always" covers gets the agent's allow; Gemini's pre-tool hook, which reads
-// no allow, is let go with no decision.
+// A call the app's "Always" covers gets the allow the card's Always gave; Gemini CLI's pre-tool
+// hook, which reads no allow, is let go with no decision.
 TEST(AlwaysAllowKeeper, aCoveredCallIsAnsweredInTheFormItsAgentGoesOnBy) {
     EXPECT_EQ(StatusReplies::alwaysAllowedAtOnce(ask("PermissionRequest", {{"_source", "qwen"}})), StatusReplies::allow());
     EXPECT_EQ(StatusReplies::alwaysAllowedAtOnce(ask("PermissionRequest", {{"_source", "pi"}})), StatusReplies::allow());
-    EXPECT_EQ(StatusReplies::alwaysAllowedAtOnce(ask("BeforeTool", {{"_source", "gemini"}})), StatusReplies::notHeld);
     EXPECT_EQ(StatusReplies::alwaysAllowedAtOnce(ask("PreToolUse", {{"_source", "google-antigravity"}})),
-              StatusReplies::notHeld);
+              StatusReplies::allow());
+    EXPECT_EQ(StatusReplies::alwaysAllowedAtOnce(ask("BeforeTool", {{"_source", "gemini"}})), StatusReplies::notHeld);
 }
