@@ -29,9 +29,10 @@ const std::string& notificationSkipped();
 const std::string& noDecision();
 // A call the app does not hold, or no longer holds, is let go with this body: an ask whose agent
 // has since dropped it (the user interrupted the turn in the agent's own terminal), or a Gemini CLI
-// call that Gemini's own policy runs without asking. The bridge prints nothing for it, in any
-// agent's form, so no answer reaches a call that no longer stands and Gemini goes on as its policy
-// says. To an agent that reads it as it stands it is an object it ignores.
+// call that Gemini's own policy runs without asking or that an "Always" the app keeps covers. The
+// bridge prints nothing for it, in any agent's form, so no answer reaches a call that no longer
+// stands and Gemini goes on as its policy says. To an agent that reads it as it stands it is an
+// object it ignores.
 inline constexpr std::string_view notHeld = R"({"_torvel_withdrawn":true})";
 // The body of an event answered at once, with no decision: "{}", but `notHeld` for the Gemini
 // family's pre-tool hook, whose bridge reads "{}" as a refusal, so that the agent goes on by its
