@@ -54,6 +54,7 @@ public:
     void handlePermissionRequest(const HookEvent&, const std::string&, ReplySlot slot) override { slot.send("{}"); }
     void handleQuestion(const HookEvent&, const std::string&, ReplySlot slot) override { slot.send("{}"); }
     void handleAskUserQuestion(const HookEvent&, const std::string&, ReplySlot slot) override { slot.send("{}"); }
+    bool alwaysAllowedForSession(const HookEvent&) override { return false; }
     std::string peerDisconnectSessionId(const HookEvent& event) override { return event.sessionId.value_or("default"); }
     void handlePeerDisconnect(const std::string&, const std::string&) override {}
     std::vector<DiagnosticHookEvent>& recentHookEvents() override { return ring; }

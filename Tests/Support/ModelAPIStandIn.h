@@ -49,6 +49,10 @@ public:
         // Where the arguments depend on the request (a path the agent names in it), they are made
         // from its JSON body instead of `arguments`.
         std::function<nlohmann::json(const nlohmann::json& request)> argumentsFromRequest = nullptr;
+        // In the chat completions form, the call's id, where a later turn makes a call again: only
+        // a result of this id counts as the call's, so the results of earlier turns' calls, which
+        // the conversation still carries, do not stand for it.
+        std::optional<std::string> id = std::nullopt;
     };
 
     static constexpr std::string_view summary = "The stand-in's summary of the conversation.";
@@ -167,9 +171,9 @@ private:
         }
         for (ToolCall& candidate : calls) {
             if (summarizing || (candidate.once && callsServed > 0) || !offersTool(body, *wire, candidate.name)) continue;
-            if (candidate.whenAsked ? !askedSinceLastAnswer(body, *wire, *candidate.whenAsked) : carriesToolResult(body, *wire)) {
-                continue;
-            }
+            const bool answered = candidate.whenAsked ? !askedSinceLastAnswer(body, *wire, *candidate.whenAsked)
+                                                      : carriesToolResult(body, *wire, candidate.id);
+            if (answered) continue;
             offered = std::move(candidate);
             break;
         }
@@ -227,13 +231,15 @@ private:
         return false;
     }
 
-    static bool carriesToolResult(const JSON& body, Wire wire) {
+    static bool carriesToolResult(const JSON& body, Wire wire, const std::optional<std::string>& callId) {
         const auto items = body.find(wire == Wire::responses ? "input" : "messages");
         if (items == body.end() || !items->is_array()) return false;
         for (const JSON& item : *items) {
             if (!item.is_object()) continue;
             if (wire == Wire::responses && text(item, "type") == "function_call_output") return true;
-            if (wire == Wire::chat && text(item, "role") == "tool") return true;
+            if (wire == Wire::chat && text(item, "role") == "tool" && (!callId || text(item, "tool_call_id") == *callId)) {
+                return true;
+            }
             if (wire == Wire::anthropic && item.contains("content") && item["content"].is_array()) {
                 for (const JSON& block : item["content"]) {
                     if (block.is_object() && text(block, "type") == "tool_result") return true;
@@ -387,7 +393,7 @@ private:
 
     static Server::Response chat(const std::string& model, bool stream, const std::string& words, const std::optional<ToolCall>& call,
                                  const std::optional<std::string>& firstWords) {
-        const JSON calls = call ? JSON::array({{{"index", 0}, {"id", "call_1"}, {"type", "function"},
+        const JSON calls = call ? JSON::array({{{"index", 0}, {"id", call->id.value_or("call_1")}, {"type", "function"},
                                                 {"function", {{"name", call->name}, {"arguments", call->arguments.dump()}}}}})
                                 : JSON();
         const std::string finish = call ? "tool_calls" : "stop";

@@ -30,6 +30,9 @@ public:
     virtual void handleAskUserQuestion(const HookEvent& event, const std::string& promptId,
                                        ReplySlot continuation) = 0;
 
+    // An "Always" the app keeps for the session of the event's card covers its call: it is
+    // answered at once, with nothing held.
+    virtual bool alwaysAllowedForSession(const HookEvent& event) = 0;
     // The key under which a held ask of the event is withdrawn ("default" when nothing better).
     virtual std::string peerDisconnectSessionId(const HookEvent& event) = 0;
     // The client of a held ask went away before its reply.

@@ -125,6 +125,14 @@ void HookServer::processRequest(std::string data, std::uint64_t connection) {
             });
             return;
         }
+        // An "Always" the app keeps for the session covers the call: it goes on with nothing held,
+        // a Gemini call by Gemini's own policy, which the card shows as it shows the calls it runs.
+        if (appState.alwaysAllowedForSession(event)) {
+            const std::string body(StatusReplies::alwaysAllowedAtOnce(event));
+            if (body == StatusReplies::notHeld) copilotTurnEnds.arrive(event);
+            sendResponse(connection, body);
+            return;
+        }
         monitorPeerDisconnect(connection, appState.peerDisconnectSessionId(event));
         const std::optional<CodexPermissionRules::ReviewerLookup> lookup = providerDeferLookup(event);
         if (!lookup) {

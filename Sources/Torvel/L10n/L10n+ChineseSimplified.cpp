@@ -264,7 +264,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "显示/隐藏面板"},
     {"shortcut_approve", "批准"},
     {"shortcut_approveAlways", "始终批准"},
-    {"shortcut_approveAlways_desc", "在 Claude Code 中对此会话有效；在 Codex 中为永久规则。"},
+    {"shortcut_approveAlways_desc", "在本次会话剩余时间内有效；在 Codex 中为永久规则。"},
     {"shortcut_deny", "拒绝"},
     {"shortcut_skipQuestion", "跳过问题"},
     {"shortcut_skipQuestion_desc", "以拒绝答复智能体，与“拒绝”相同。"},

@@ -267,7 +267,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "切換面板"},
     {"shortcut_approve", "核准"},
     {"shortcut_approveAlways", "永遠核准"},
-    {"shortcut_approveAlways_desc", "在 Claude Code 中僅限此工作階段；在 Codex 中為永久規則。"},
+    {"shortcut_approveAlways_desc", "在此工作階段剩餘時間內有效；在 Codex 中為永久規則。"},
     {"shortcut_deny", "拒絕"},
     {"shortcut_skipQuestion", "略過問題"},
     {"shortcut_skipQuestion_desc", "以拒絕回覆代理程式，如同「拒絕」。"},

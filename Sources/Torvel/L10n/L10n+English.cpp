@@ -271,7 +271,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "Toggle Panel"},
     {"shortcut_approve", "Approve"},
     {"shortcut_approveAlways", "Approve Always"},
-    {"shortcut_approveAlways_desc", "For this session in Claude Code; a permanent rule in Codex."},
+    {"shortcut_approveAlways_desc", "For the rest of the session; a permanent rule in Codex."},
     {"shortcut_deny", "Deny"},
     {"shortcut_skipQuestion", "Skip Question"},
     {"shortcut_skipQuestion_desc", "Answers the agent with a refusal, like Deny."},

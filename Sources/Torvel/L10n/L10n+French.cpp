@@ -310,7 +310,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "Afficher/masquer le panneau"},
     {"shortcut_approve", "Approuver"},
     {"shortcut_approveAlways", "Toujours approuver"},
-    {"shortcut_approveAlways_desc", "Pour cette session dans Claude Code ; une règle permanente dans Codex."},
+    {"shortcut_approveAlways_desc", "Pour le reste de la session ; une règle permanente dans Codex."},
     {"shortcut_deny", "Refuser"},
     {"shortcut_skipQuestion", "Passer la question"},
     {"shortcut_skipQuestion_desc", "Répond à l'agent par un refus, comme « Refuser »."},

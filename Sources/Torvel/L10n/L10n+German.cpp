@@ -304,7 +304,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "Panel ein-/ausblenden"},
     {"shortcut_approve", "Genehmigen"},
     {"shortcut_approveAlways", "Immer genehmigen"},
-    {"shortcut_approveAlways_desc", "In Claude Code für diese Sitzung; in Codex als dauerhafte Regel."},
+    {"shortcut_approveAlways_desc", "Für den Rest der Sitzung; in Codex als dauerhafte Regel."},
     {"shortcut_deny", "Ablehnen"},
     {"shortcut_skipQuestion", "Frage überspringen"},
     {"shortcut_skipQuestion_desc", "Antwortet dem Agenten mit einer Absage, wie Ablehnen."},

@@ -291,7 +291,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "パネルの表示/非表示"},
     {"shortcut_approve", "承認"},
     {"shortcut_approveAlways", "常に承認"},
-    {"shortcut_approveAlways_desc", "Claude Codeではこのセッションの間、Codexでは永続的なルールになります。"},
+    {"shortcut_approveAlways_desc", "セッションの終わりまで有効。Codexでは永続的なルールになります。"},
     {"shortcut_deny", "拒否"},
     {"shortcut_skipQuestion", "質問をスキップ"},
     {"shortcut_skipQuestion_desc", "「拒否」と同じく、エージェントに断りの回答を返します。"},

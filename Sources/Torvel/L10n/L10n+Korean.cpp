@@ -277,7 +277,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "패널 열기/닫기"},
     {"shortcut_approve", "승인"},
     {"shortcut_approveAlways", "항상 승인"},
-    {"shortcut_approveAlways_desc", "Claude Code에서는 이 세션에 한해, Codex에서는 영구 규칙으로 적용됩니다."},
+    {"shortcut_approveAlways_desc", "세션이 끝날 때까지 적용되며, Codex에서는 영구 규칙으로 적용됩니다."},
     {"shortcut_deny", "거부"},
     {"shortcut_skipQuestion", "질문 건너뛰기"},
     {"shortcut_skipQuestion_desc", "거부처럼 에이전트에 거절로 응답합니다."},

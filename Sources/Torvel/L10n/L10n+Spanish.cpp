@@ -306,7 +306,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "Mostrar/ocultar panel"},
     {"shortcut_approve", "Aprobar"},
     {"shortcut_approveAlways", "Aprobar siempre"},
-    {"shortcut_approveAlways_desc", "Para esta sesión en Claude Code; una regla permanente en Codex."},
+    {"shortcut_approveAlways_desc", "Para el resto de la sesión; una regla permanente en Codex."},
     {"shortcut_deny", "Denegar"},
     {"shortcut_skipQuestion", "Omitir pregunta"},
     {"shortcut_skipQuestion_desc", "Responde al agente con una negativa, como Denegar."},

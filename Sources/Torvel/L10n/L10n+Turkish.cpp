@@ -294,7 +294,7 @@ constexpr std::array<L10n::Entry, 993> entries{{
     {"shortcut_togglePanel", "Paneli Aç/Kapat"},
     {"shortcut_approve", "Onayla"},
     {"shortcut_approveAlways", "Her Zaman Onayla"},
-    {"shortcut_approveAlways_desc", "Claude Code'da bu oturum için; Codex'te kalıcı bir kural."},
+    {"shortcut_approveAlways_desc", "Oturumun geri kalanı için; Codex'te kalıcı bir kural."},
     {"shortcut_deny", "Reddet"},
     {"shortcut_skipQuestion", "Soruyu Atla"},
     {"shortcut_skipQuestion_desc", "Ajana, Reddet gibi bir retle yanıt verir."},

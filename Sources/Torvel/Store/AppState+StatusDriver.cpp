@@ -9,6 +9,7 @@
 #include "Torvel/Jump/HostProbes.h"
 #include "Torvel/Liveness/StoreLiveness.h"
 #include "Torvel/Persistence/ProviderTitles.h"
+#include "Torvel/Store/Asks/AlwaysAllowMemory.h"
 #include "Torvel/Store/Completion/Completions.h"
 #include "Torvel/Store/GitFacts/GitFacts.h"
 #include "Torvel/Store/Records/Records.h"
@@ -209,9 +210,10 @@ void AppStateStatusDriver::driverHumanPromptArrived(const std::string& sessionId
 void AppStateStatusDriver::driverEventReduced(const HookEvent& event, const std::string& sessionId,
                                   const std::string& normalizedName,
                                   const std::optional<std::string>& cwdBeforeReduce) {
-    // A session that goes on after a compaction has not come back.
+    // A session that goes on after a compaction has not come back, and keeps what it was allowed.
     if (normalizedName == "SessionStart" && !event.continuesSession()) {
         store().services().liveness.stampReturningEvidence(sessionId, rawText(event, "transcript_path"));
+        store().alwaysAllowMemory().forget(sessionId);
     }
     if (normalizedName == "UserPromptSubmit") store().reminders().noteTypedPrompt(event, sessionId);
 
@@ -280,6 +282,7 @@ void AppStateStatusDriver::driverSessionRemoved(const std::string& sessionId) {
     store().codexSubagents().forgetRolloutRecordsRead(sessionId);
     store().records().forgetJumpFailure(sessionId);
     store().reminders().forget(sessionId);
+    store().alwaysAllowMemory().forget(sessionId);
 
     std::set<std::string> dismissed = store().dismissedQuestionPromptIdsValue;
     for (const QuestionRequest& question : store().questionStore) {

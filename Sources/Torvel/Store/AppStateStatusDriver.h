@@ -96,6 +96,8 @@ public:
                                  ReplySlot continuation) override;
     void handleQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
     void handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot continuation) override;
+    bool alwaysAllowedForSession(const HookEvent& event) override;
+    void driverRememberAlwaysAllow(const HookEvent& event) override;
     std::string peerDisconnectSessionId(const HookEvent& event) override;
     void handlePeerDisconnect(const std::string& sessionId, const std::string& promptId) override;
     void handlePeerDisconnects(const std::vector<std::pair<std::string, std::string>>& asks) override;

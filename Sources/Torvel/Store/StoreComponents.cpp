@@ -41,6 +41,7 @@ bool processIsAlive(std::int32_t pid) {
 
 StoreComponents::StoreComponents(StoreCore& store)
     : cards(makeStoreCards(store)),
+      alwaysAllowMemoryHost(makeAlwaysAllowMemoryHost(store)),
       appAskAutoOpenHost(makeAppAskAutoOpenHost(store, *cards)),
       carriedAsksHost(makeCarriedAsksHost(store, *cards)),
       archiveHost(makeArchiveHost(store, *cards)),
@@ -106,6 +107,8 @@ const PendingAsks& StoreCore::pendingAsks() const { return components->pendingAs
 const ShownAsks& StoreCore::shownAsks() const { return components->pendingAsks; }
 AskIntake& StoreCore::askIntake() { return components->askIntake; }
 const AskIntake& StoreCore::askIntake() const { return components->askIntake; }
+AlwaysAllowMemory& StoreCore::alwaysAllowMemory() { return components->alwaysAllowMemory; }
+const AlwaysAllowMemory& StoreCore::alwaysAllowMemory() const { return components->alwaysAllowMemory; }
 CarriedAsks& StoreCore::carriedAsks() { return components->carriedAsks; }
 const CarriedAsks& StoreCore::carriedAsks() const { return components->carriedAsks; }
 QuestionBarNames& StoreCore::questionBarNames() { return components->questionBarNames; }

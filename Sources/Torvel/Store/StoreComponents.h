@@ -47,6 +47,8 @@
 #include "Torvel/Persistence/RestoreHost.h"
 #include "Torvel/Persistence/SubagentFolding.h"
 #include "Torvel/Persistence/SubagentFoldingHost.h"
+#include "Torvel/Store/Asks/AlwaysAllowMemory.h"
+#include "Torvel/Store/Asks/AlwaysAllowMemoryHost.h"
 #include "Torvel/Store/Asks/AskIntake.h"
 #include "Torvel/Store/Asks/CarriedAsks.h"
 #include "Torvel/Store/Asks/CarriedAsksHost.h"
@@ -124,6 +126,7 @@ struct StoreComponents {
     // First, so every component's host may call the services and they outlive the components.
     StoreServices services;
     std::unique_ptr<StoreCards> cards;
+    std::unique_ptr<AlwaysAllowMemoryHost> alwaysAllowMemoryHost;
     std::unique_ptr<AppAskAutoOpenHost> appAskAutoOpenHost;
     std::unique_ptr<CarriedAsksHost> carriedAsksHost;
     std::unique_ptr<ArchiveHost> archiveHost;
@@ -175,6 +178,7 @@ struct StoreComponents {
     SurfaceRules surfaceRules{*surfaceRulesHost};
     PendingAsks pendingAsks{*pendingAsksHost};
     AskIntake askIntake{*cards};
+    AlwaysAllowMemory alwaysAllowMemory{*alwaysAllowMemoryHost};
     CarriedAsks carriedAsks{*carriedAsksHost};
     QuestionBarNames questionBarNames{*cards};
     QuestionJumpDestinations questionJumpDestinations{*questionJumpDestinationsHost};

@@ -26,6 +26,7 @@ namespace torvel {
 
 class AppState;
 class UserDefaults;
+class AlwaysAllowMemory;
 class AppAskAutoOpen;
 class Archive;
 class ArchiveUndo;
@@ -125,6 +126,8 @@ public:
     const ShownAsks& shownAsks() const;
     AskIntake& askIntake();
     const AskIntake& askIntake() const;
+    AlwaysAllowMemory& alwaysAllowMemory();
+    const AlwaysAllowMemory& alwaysAllowMemory() const;
     CarriedAsks& carriedAsks();
     const CarriedAsks& carriedAsks() const;
     QuestionBarNames& questionBarNames();

@@ -330,11 +330,6 @@ const std::set<std::string>& SessionSnapshot::geminiFamilySources() {
     return *sources;
 }
 
-const std::set<std::string>& SessionSnapshot::oneTimeApprovalSources() {
-    static const auto* sources = new std::set<std::string>{"copilot"};
-    return *sources;
-}
-
 const std::set<std::string>& SessionSnapshot::ownLogFormSources() {
     // Kimi's wire log.
     static const auto* sources = new std::set<std::string>{"kimi"};

@@ -341,9 +341,6 @@ public:
     // The Gemini family: its pre-tool hook is where it waits for a permission answer, which it
     // reads in a form of its own.
     static const std::set<std::string>& geminiFamilySources();
-    // Sources whose answer to a permission request allows or denies once and keeps no rule, so
-    // their asks offer no "Always".
-    static const std::set<std::string>& oneTimeApprovalSources();
     // Sources whose hooks name a log of a form of their own, whose user messages would read as a
     // transcript's while its replies would not: the transcript reader does not follow it.
     static const std::set<std::string>& ownLogFormSources();

@@ -40,6 +40,8 @@ public:
     std::map<std::string, std::string> cardOfProvider;
     std::map<std::string, CodexRolloutMeta> rollouts;
     std::set<std::int32_t> daemonPids;
+    // Tools an "Always" the store keeps covers, in every session.
+    std::set<std::string> alwaysAllowedTools;
     // Set to answer every permission at once with this body instead of holding it.
     std::optional<std::string> answerPermissionsWith;
 
@@ -56,6 +58,9 @@ public:
     }
     void handleAskUserQuestion(const HookEvent& event, const std::string& promptId, ReplySlot slot) override {
         asks.push_back({HeldAsk::Kind::askUserQuestion, event, promptId, std::move(slot)});
+    }
+    bool alwaysAllowedForSession(const HookEvent& event) override {
+        return event.toolName && alwaysAllowedTools.contains(*event.toolName);
     }
     std::string peerDisconnectSessionId(const HookEvent& event) override {
         if (peerKey) return *peerKey;

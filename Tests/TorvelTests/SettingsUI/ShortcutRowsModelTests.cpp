@@ -32,7 +32,7 @@ struct ShortcutFixture : ::testing::Test {
 TEST_F(ShortcutFixture, recordsACombinationWithAModifierAndSwitchesTheActionOn) {
     ShortcutRowsModel model({ShortcutAction::approveAlways, ShortcutAction::skipQuestion}, &l10n, &hooks);
     EXPECT_EQ(row(model, 0).value("state"), "off");
-    EXPECT_EQ(row(model, 0).value("description"), "For this session in Claude Code; a permanent rule in Codex.");
+    EXPECT_EQ(row(model, 0).value("description"), "For the rest of the session; a permanent rule in Codex.");
 
     model.startRecording("approveAlways");
     EXPECT_EQ(suspended, 1);

@@ -60,7 +60,7 @@ TEST_F(AppStateCardActions, answersOnlyTheHeadAsItWasDrawn) {
 }
 
 // Claude Code's plan approval: the card offers no Always, since Claude Code asks about the next
-// plan whatever rule it keeps, and the card's Allow and the hot keys' allow it with the plan.
+// plan whatever rule it keeps, and the card's Allow and the approve hot key allow it with the plan.
 TEST_F(AppStateCardActions, aPlanApprovalOffersNoAlwaysAndIsAllowedWithThePlan) {
     const JSON plan = {{"plan", "# Plan\n1. Write hello.txt"}, {"planFilePath", "/home/u/.claude/plans/p.md"}};
     const std::string planAllowed = StatusReplies::askUserQuestionAllow(plan);
@@ -82,13 +82,13 @@ TEST_F(AppStateCardActions, aPlanApprovalOffersNoAlwaysAndIsAllowedWithThePlan) 
     EXPECT_TRUE(store.cardActions().answerCardApproval(Decision::allowOnce, first.promptId, 0));
     EXPECT_EQ(fixture.replies().at("plan-1"), std::vector<std::string>{planAllowed});
 
-    // The hot keys answer the head of the queue, Always too.
+    // The hot keys answer the head of the queue; Always, which no rule keeps here, leaves it held.
     holdPlan("plan-2");
     store.approvePermission(true, std::nullopt);
-    EXPECT_EQ(fixture.replies().at("plan-2"), std::vector<std::string>{planAllowed});
-    holdPlan("plan-3");
+    EXPECT_EQ(store.permissions().size(), 1u);
+    EXPECT_FALSE(fixture.replies().count("plan-2"));
     store.approvePermission(false, std::nullopt);
-    EXPECT_EQ(fixture.replies().at("plan-3"), std::vector<std::string>{planAllowed});
+    EXPECT_EQ(fixture.replies().at("plan-2"), std::vector<std::string>{planAllowed});
     EXPECT_TRUE(store.permissions().empty());
 }
 

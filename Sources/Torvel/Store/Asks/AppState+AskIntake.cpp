@@ -3,6 +3,7 @@
 #include "Torvel/Claude/ClaudeAgentListLinks.h"
 #include "Torvel/Codex/CodexHookTrustModel.h"
 #include "Torvel/Jump/HostProbes.h"
+#include "Torvel/Store/Asks/AlwaysAllowMemory.h"
 #include "Torvel/Store/Asks/AskIntake.h"
 #include "Torvel/Store/Asks/ShownAsks.h"
 #include "Torvel/Store/StoreServices.h"
@@ -10,8 +11,7 @@
 #include "TorvelCore/Codex/CodexArgv.h"
 #include "TorvelCore/Codex/CodexHookProvenance.h"
 #include "TorvelCore/Process/ProcessReader.h"
-#include "TorvelCore/Session/SessionSnapshot.h"
-#include "TorvelCore/Status/Driver/AllowReply.h"
+#include "TorvelCore/Status/Driver/AlwaysAllowKeeper.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Support/PathString.h"
 
@@ -43,11 +43,9 @@ void AppStateStatusDriver::handlePermissionRequest(const HookEvent& event, const
     store().permissionDoor(event, promptId, answeringAtOnce(continuation),
                            [this, continuation](const HookEvent& doorEvent, const std::string& doorPromptId) {
                                const CodexAlwaysAllowRules& rules = store().services().codexAlwaysAllowRules;
-                               const std::optional<std::string> source = doorEvent.supportedSource();
-                               const bool oneTime = (source && SessionSnapshot::oneTimeApprovalSources().contains(*source)) ||
-                                                    AllowReply::standsInForUser(doorEvent);
+                               const bool kept = alwaysAllowKeeper(doorEvent) != AlwaysAllowKeeper::nobody;
                                return PermissionRequest{doorEvent, continuation, doorPromptId,
-                                                        !oneTime && rules.canPersist(doorEvent), false, rules.rule(doorEvent)};
+                                                        kept && rules.canPersist(doorEvent), false, rules.rule(doorEvent)};
                            });
     bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::permission, queuedBefore, store().permissionStore);
     // A card that only asked must survive a crash as one made by any other event does.
@@ -86,6 +84,12 @@ void AppStateStatusDriver::handleAskUserQuestion(const HookEvent& event, const s
     bringUpIfQueuedBehindHiddenAsks(store(), PromptKind::question, queuedBefore, store().questionStore);
     store().scheduleSave();
 }
+
+bool AppStateStatusDriver::alwaysAllowedForSession(const HookEvent& event) {
+    return store().alwaysAllowMemory().covers(event);
+}
+
+void AppStateStatusDriver::driverRememberAlwaysAllow(const HookEvent& event) { store().alwaysAllowMemory().remember(event); }
 
 std::string AppStateStatusDriver::peerDisconnectSessionId(const HookEvent& event) {
     if (std::optional<HookEvent> adopted = store().claudeAgentListLinks().claudeAgentListAdoptedEvent(event); adopted && adopted->sessionId) {

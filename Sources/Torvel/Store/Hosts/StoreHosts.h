@@ -4,6 +4,7 @@
 
 namespace torvel {
 
+class AlwaysAllowMemoryHost;
 class AppAskAutoOpenHost;
 class StoreCore;
 class CarriedAsksHost;
@@ -58,6 +59,7 @@ class VisibilityHost;
 // The store's side of its components' hosts, each made over the whole store in its own file of
 // `Store/Hosts/`; a host that hands out the shared state hands out `cards`.
 std::unique_ptr<StoreCards> makeStoreCards(StoreCore& store);
+std::unique_ptr<AlwaysAllowMemoryHost> makeAlwaysAllowMemoryHost(StoreCore& store);
 std::unique_ptr<AppAskAutoOpenHost> makeAppAskAutoOpenHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<CarriedAsksHost> makeCarriedAsksHost(StoreCore& store, StoreCards& cards);
 std::unique_ptr<ArchiveHost> makeArchiveHost(StoreCore& store, StoreCards& cards);

@@ -1,6 +1,7 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
 #include "TorvelCore/Status/Driver/AllowReply.h"
+#include "TorvelCore/Status/Driver/AlwaysAllowKeeper.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
@@ -79,6 +80,9 @@ void StatusDriver::approvePermission(bool always, const std::optional<std::strin
     const std::optional<std::size_t> index = queuedPermissionIndex(promptId);
     if (!index) return;
     const PermissionRequest ask = permissionQueue()[*index];
+    const AlwaysAllowKeeper keeper = alwaysAllowKeeper(ask.event);
+    // An "Always" that nobody would keep is not passed off as an allow: the ask stays held.
+    if (always && keeper == AlwaysAllowKeeper::nobody) return;
     const bool isCodex = StatusDriverRouting::isCodexEvent(ask.event);
 
     if (always && isCodex && !persistCodexAlwaysAllowRule(ask.event)) {
@@ -100,9 +104,11 @@ void StatusDriver::approvePermission(bool always, const std::optional<std::strin
     driverPermissionsDrained(cardId);
 
     std::string body = AllowReply::once(ask.event);
-    // A Codex approval lasts through the rule stored above, so its reply is the plain allow; an ask
-    // no rule can keep is allowed once.
-    if (always && !isCodex && !AllowReply::standsInForUser(ask.event)) body = StatusReplies::alwaysAllow(ask.event);
+    // A Codex approval lasts through the rule stored above, so its reply is the plain allow, and so
+    // is the reply of an agent that would take nothing more from it.
+    if (always && keeper == AlwaysAllowKeeper::agent && !isCodex) body = StatusReplies::alwaysAllow(ask.event);
+    // Remembered before the answer goes, so the agent's very next call finds it.
+    if (always && keeper == AlwaysAllowKeeper::app) driverRememberAlwaysAllow(ask.event);
     answerPermission(ask, body);
 
     promptInput(StatusInput::humanAnswered(), cardId);

@@ -103,6 +103,9 @@ public:
     virtual bool canPersistCodexAlwaysAllowRule(const HookEvent& event) = 0;
     // True when the rule was stored.
     virtual bool persistCodexAlwaysAllowRule(const HookEvent& event) = 0;
+    // "Always" on an ask whose agent keeps no rule: the store answers the later calls of its tool
+    // in the card's session itself.
+    virtual void driverRememberAlwaysAllow(const HookEvent& event) = 0;
     // Sends the body to the ask's reply slot; the driver has already taken the record off the queue.
     virtual void answerPermission(const PermissionRequest& permission, const std::string& body) = 0;
     // Sends the body to a hook question's reply slot; nothing for the Codex channels.

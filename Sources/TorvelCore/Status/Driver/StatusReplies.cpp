@@ -208,6 +208,11 @@ std::string_view answeredAtOnce(const HookEvent& event) {
     return geminiFamily && event.normalizedName() == "PreToolUse" ? notHeld : std::string_view(noDecision());
 }
 
+std::string_view alwaysAllowedAtOnce(const HookEvent& event) {
+    const bool geminiPreTool = event.supportedSource() == "gemini" && event.normalizedName() == "PreToolUse";
+    return geminiPreTool ? notHeld : std::string_view(allow());
+}
+
 bool isZcodeEvent(const HookEvent& event) { return event.supportedSource() == "zcode"; }
 
 void keepSentSessionId(JSON& payload) {

@@ -29,14 +29,19 @@ const std::string& notificationSkipped();
 const std::string& noDecision();
 // A call the app does not hold, or no longer holds, is let go with this body: an ask whose agent
 // has since dropped it (the user interrupted the turn in the agent's own terminal), or a Gemini CLI
-// call that Gemini's own policy runs without asking. The bridge prints nothing for it, in any
-// agent's form, so no answer reaches a call that no longer stands and Gemini goes on as its policy
-// says. To an agent that reads it as it stands it is an object it ignores.
+// call that Gemini's own policy runs without asking or that an "Always" the app keeps covers. The
+// bridge prints nothing for it, in any agent's form, so no answer reaches a call that no longer
+// stands and Gemini goes on as its policy says. To an agent that reads it as it stands it is an
+// object it ignores.
 inline constexpr std::string_view notHeld = R"({"_torvel_withdrawn":true})";
 // The body of an event answered at once, with no decision: "{}", but `notHeld` for the Gemini
 // family's pre-tool hook, whose bridge reads "{}" as a refusal, so that the agent goes on by its
 // own policy.
 std::string_view answeredAtOnce(const HookEvent& event);
+// The body of a call that an "Always" the app keeps for the session covers: the allow, but
+// `notHeld` for Gemini CLI's pre-tool hook, which reads no allow, so that Gemini goes on by its own
+// policy as it does after the card's Allow.
+std::string_view alwaysAllowedAtOnce(const HookEvent& event);
 
 // Allow and add a session rule for the whole tool as Claude Code keeps one, the tool's name alone
 // (a rule with the content "*" it drops); a body that cannot be built gives `noDecision`.

@@ -206,6 +206,10 @@ bool RecordingStatusDriver::persistCodexAlwaysAllowRule(const HookEvent& event) 
     return codexRulePersists;
 }
 
+void RecordingStatusDriver::driverRememberAlwaysAllow(const HookEvent& event) {
+    record("driverRememberAlwaysAllow", {describe(event)});
+}
+
 void RecordingStatusDriver::answerPermission(const PermissionRequest& permission, const std::string& body) {
     record("answerPermission", {permission.promptId, body});
     if (permission.continuation.send(body) == ReplySlot::SendResult::alreadyReplied) {

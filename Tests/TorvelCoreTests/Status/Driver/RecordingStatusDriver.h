@@ -126,6 +126,7 @@ public:
     bool driverProcessIsAlive(std::int32_t pid) override;
     bool canPersistCodexAlwaysAllowRule(const HookEvent& event) override;
     bool persistCodexAlwaysAllowRule(const HookEvent& event) override;
+    void driverRememberAlwaysAllow(const HookEvent& event) override;
     void answerPermission(const PermissionRequest& permission, const std::string& body) override;
     void answerQuestion(const QuestionRequest& question, const std::string& body) override;
     void abandonQuestion(const QuestionRequest& question, const std::string& sessionId,

@@ -1,4 +1,5 @@
 #include "TorvelCoreTests/Status/Driver/RecordingStatusDriver.h"
+#include "TorvelCore/Status/Driver/AllowReply.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +77,13 @@ TEST(StatusDriverAnswers, permissionAnswersPutTheRightBodyInTheSlotAndEmptyTheQu
         {"allow once", "claude", "Bash", false, false, StatusReplies::allow()},
         {"deny", "claude", "Bash", true, false, StatusReplies::deny()},
         {"always for Claude Code", "claude", "Bash", false, true, StatusReplies::claudeAlwaysAllow("Bash")},
-        {"always for Gemini", "gemini", "mcp__fs__read", false, true, StatusReplies::wildcardAlwaysAllow("mcp__fs__read")},
-        {"always for CodeBuddy Code", "codebuddy", "Bash", false, true, StatusReplies::wildcardAlwaysAllow("Bash")},
+        {"always for an agent given the older form", "qoder", "Bash", false, true, StatusReplies::wildcardAlwaysAllow("Bash")},
+        {"always for such an agent's MCP tool", "qoder", "mcp__fs__read", false, true,
+         StatusReplies::wildcardAlwaysAllow("mcp__fs__read")},
         {"always for ZCode", "zcode", "Bash", false, true, StatusReplies::zcodeAlwaysAllow("Bash")},
         {"always for Codex, its rule stored apart", "codex", "Bash", false, true, StatusReplies::allow()},
         {"a plan approved once, with the plan", "claude", "ExitPlanMode", false, false, planAllowed, plan},
         {"a plan approved from the hot key", "claude", "ExitPlanMode", false, false, planAllowed, plan, true},
-        {"always for a plan, which no rule keeps", "claude", "ExitPlanMode", false, true, planAllowed, plan, true},
         {"a plan denied", "claude", "ExitPlanMode", true, false, StatusReplies::deny(), plan},
     };
     for (const Case& c : cases) {
@@ -162,6 +163,46 @@ TEST(StatusDriverAnswers, aCodexAlwaysAllowWhoseRuleCannotBeStoredKeepsTheAskHel
     driver.approvePermission(false, std::nullopt);
     EXPECT_EQ(driver.replies().at("conn:1"), std::vector<std::string>{StatusReplies::allow()});
     EXPECT_EQ(driver.permissions.size(), 1u);
+}
+
+// An agent that takes nothing from an allow but the allow gets the plain allow, and the store
+// keeps the Always before the answer goes; an Always nobody would keep is no allow at all.
+TEST(StatusDriverAnswers, anAlwaysTheAgentCannotKeepIsKeptByTheStoreOrNotGiven) {
+    struct Case {
+        std::string name;
+        HookEvent ask;
+        bool answered;
+    };
+    const std::vector<Case> cases = {
+        {"Qwen Code", permissionOf("qwen", "run_shell_command"), true},
+        {"Gemini CLI", driverEvent("BeforeTool", {{"_source", "gemini"}, {"tool_name", "run_shell_command"}}), true},
+        {"CodeBuddy Code", permissionOf("codebuddy", "Bash"), true},
+        {"Copilot CLI", permissionOf("copilot", "bash"), false},
+        {"a call that names no tool", driverEvent("PermissionRequest", {{"_source", "qwen"}}), false},
+        {"a plan of Claude Code's", permissionOf("claude", "ExitPlanMode", JSON{{"plan", "# Plan"}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingStatusDriver driver;
+        holdPermission(driver, c.ask, "conn:1");
+        driver.clearCalls();
+
+        driver.approvePermission(true, "conn:1");
+
+        if (!c.answered) {
+            EXPECT_TRUE(driver.calls.empty());
+            EXPECT_EQ(driver.permissions.size(), 1u) << "the ask stays held";
+            driver.approvePermission(false, "conn:1");
+            EXPECT_EQ(driver.replies().at("conn:1"), std::vector<std::string>{AllowReply::once(c.ask)});
+            continue;
+        }
+        EXPECT_EQ(driver.replies().at("conn:1"), std::vector<std::string>{StatusReplies::allow()});
+        EXPECT_TRUE(driver.permissions.empty());
+        const std::vector<std::string> kept =
+            driver.callNamesIgnoring({"driverLog", "driverPromptEnded", "executeEffect", "driverRefresh",
+                                      "driverPermissionsDrained", "driverShowNextPending"});
+        EXPECT_EQ(kept, (std::vector<std::string>{"driverRememberAlwaysAllow", "answerPermission"}));
+    }
 }
 
 TEST(StatusDriverAnswers, anAnswerToNoHeldAskDoesNothing) {
