@@ -34,11 +34,12 @@ BlockingDecision BlockingDecision::decide(const JSON& payload, const std::option
     const bool notice = isPermissionNoticeSource(sourceTag) || isPermissionNoticeSource(effectiveSource);
     decision.isPermission = (normalizedEventName == "PermissionRequest" && !notice) ||
                             (decision.isGeminiBasedSource && normalizedEventName == "PreToolUse");
-    // The built-in list only, a table lookup: an installed Gemini's own policy is the app's to read.
+    // The built-in policy only: an installed Gemini's own files are the app's to read.
     const std::optional<std::string> tool =
         decision.isGeminiPermission() && effectiveSource == "gemini" ? JSONReading::string(payload, "tool_name")
                                                                      : std::nullopt;
-    decision.isGeminiCallRunWithoutAsking = tool && GeminiToolPolicy::builtInRunsWithoutAsking(*tool);
+    decision.isGeminiCallRunWithoutAsking =
+        tool && GeminiToolPolicy::builtIn().runsWithoutAsking(*tool, JSONReading::member(payload, "tool_input"));
     // Any string counts, even an empty one: the agent waits as soon as it asks.
     const bool asks = JSONReading::string(payload, "question").has_value();
     decision.isQuestion = (normalizedEventName == "Notification" || eventName == "afterAgentThought") && asks;

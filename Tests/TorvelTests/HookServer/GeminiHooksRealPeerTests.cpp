@@ -3,8 +3,9 @@
 // built bridge into a real hook server and store: a turn the user interrupts with Gemini's own key
 // ends on its card, whether the model was still answering or the app held Gemini's ask, and the
 // next prompt's turn ends on the card as usual; in each of Gemini's approval modes, the calls its
-// own policy runs without asking go on at once and never need the user on the card, and a shell
-// call waits for the card. Skipped, saying why, without the agent or tmux.
+// own policy runs without asking, a hand-off to its own subagent among them, go on at once and
+// never need the user on the card, and a shell call waits for the card. Skipped, saying why, without
+// the agent or tmux.
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
@@ -18,11 +19,14 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -246,6 +250,38 @@ TEST_P(GeminiHooksRealPeerInMode, readOnlyCallsGoOnAtOnceAndTheCardNeverNeedsThe
     }
     // Gemini waits for no hook of them: its hooks' line goes once the turn's last hook is through.
     EXPECT_TRUE(runEventLoopUntil([&] { return !shows("Executing Hook"); }, 10)) << screen();
+}
+
+// Gemini's model hands codebase exploration to its own subagent first. Gemini's policy allows the
+// hand-off without asking in every mode, and the subagent's own calls come to the same hooks.
+TEST_P(GeminiHooksRealPeerInMode, aHandOffToGeminisOwnSubagentGoesOnAtOnceAndTheCardNeverNeedsTheUser) {
+    const std::string folder = environment.file("work/café");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/notes.txt") << "Buy milk.\n";
+    const std::string reply = "The folder holds notes.txt.";
+    GeminiAPIStandIn api(
+        reply, {{"invoke_agent", {{"agent_name", "codebase_investigator"}, {"prompt", "Map this folder and its notes."}}}},
+        {{"list_directory", {{"dir_path", folder}}},
+         {"complete_task",
+          {{"report",
+            {{"SummaryOfFindings", "One notes file."},
+             {"ExplorationTrace", nlohmann::json::array({"Listed the folder."})},
+             {"RelevantLocations", nlohmann::json::array()}}}}}});
+    ASSERT_TRUE(api.listening());
+    start(folder, api, GetParam().name);
+    watchForNeedsYou(folder);
+
+    prompt(folder, "Map this folder");
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || neededYou; }, 60))
+        << described(folder) << "\n" << screen();
+    ASSERT_FALSE(neededYou) << "Gemini hands work to its own subagent without asking\n" << screen();
+    EXPECT_EQ(api.toolCallsServed(), 3) << "the hand-off, then the subagent's listing and its end";
+    EXPECT_TRUE(runEventLoopUntil([&] { return showsDone("codebase_investigator"); }, 10)) << screen();
+    std::vector<std::string> tools;
+    for (const ToolHistoryEntry& entry : card(folder)->toolHistory) tools.push_back(entry.tool);
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "list_directory"), tools.end()) << "the subagent's own call";
+    EXPECT_EQ(card(folder)->lastUserPrompt, "Map this folder") << "the card's prompt stays the user's";
+    EXPECT_EQ(store.sessionMap().size(), 1u) << "the subagent's calls land on the session's one card";
 }
 
 // The card's answer to a shell call: Deny is what Gemini records in every mode, and its turn goes

@@ -49,7 +49,8 @@ HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw, c
         // Gemini's pre-tool hook runs before its own policy: a call that policy lets through in
         // every mode is one Gemini never asks about, so nothing here holds it either.
         const std::optional<std::string> tool = source == "gemini" ? JSONReading::string(raw, "tool_name") : std::nullopt;
-        return tool && geminiTools.runsWithoutAsking(*tool) ? HookRouteKind::event : HookRouteKind::permission;
+        const bool runs = tool && geminiTools.runsWithoutAsking(*tool, JSONReading::member(raw, "tool_input"));
+        return runs ? HookRouteKind::event : HookRouteKind::permission;
     }
     if (normalizedEventName == "Notification" && JSONReading::string(raw, "question")) return HookRouteKind::question;
     return HookRouteKind::event;
