@@ -24,6 +24,12 @@ TEST(StatusDriverRouting, tellsPermissionsQuestionsAndPlainEventsApart) {
         {"PreToolUse", JSON::object(), HookRouteKind::event},
         {"Notification", {{"question", ""}}, HookRouteKind::question},
         {"Notification", {{"question", "Continue?"}, {"_source", "gemini"}}, HookRouteKind::question},
+        // An agent's notice of an ask it puts to the user itself is never held, whatever it carries.
+        {"Notification", {{"question", "Allow?"}, {"notification_type", "ToolPermission"}, {"_source", "gemini"}},
+         HookRouteKind::event},
+        {"Notification", {{"question", "Allow?"}, {"notification_type", "ToolPermission"}, {"_source", "claude"}},
+         HookRouteKind::question},
+        {"PermissionRequest", {{"_source", "kimi"}}, HookRouteKind::event},
         {"Notification", {{"question", 3}}, HookRouteKind::event},
         {"Notification", JSON::object(), HookRouteKind::event},
         {"notification", {{"question", "Continue?"}}, HookRouteKind::event},
