@@ -1,6 +1,7 @@
 #include "TorvelBridge/BlockingDecision.h"
 
 #include "TorvelCore/Gemini/GeminiToolPolicy.h"
+#include "TorvelCore/Session/PermissionNotice.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 namespace torvel {
@@ -11,9 +12,9 @@ bool isGeminiName(const std::optional<std::string>& source) {
     return source && SessionSnapshot::geminiFamilySources().contains(*source);
 }
 
-bool isPermissionNoticeSource(const std::optional<std::string>& source) {
+bool announcesAsk(const std::optional<std::string>& source, std::string_view normalizedEventName, const JSON& payload) {
     const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
-    return canonical && SessionSnapshot::permissionNoticeSources().contains(*canonical);
+    return canonical && PermissionNotice::announcesAsk(*canonical, normalizedEventName, payload);
 }
 
 } // namespace
@@ -31,17 +32,19 @@ BlockingDecision BlockingDecision::decide(const JSON& payload, const std::option
     decision.isCopilotSource = sourceTag == "copilot" || effectiveSource == "copilot";
     // An agent that only tells of its ask reads no answer, so nothing waits for one. Gemini has
     // no permission event of its own: its pre-tool hook is where it waits for one.
-    const bool notice = isPermissionNoticeSource(sourceTag) || isPermissionNoticeSource(effectiveSource);
+    const bool notice = announcesAsk(sourceTag, normalizedEventName, payload) ||
+                        announcesAsk(effectiveSource, normalizedEventName, payload);
     decision.isPermission = (normalizedEventName == "PermissionRequest" && !notice) ||
                             (decision.isGeminiBasedSource && normalizedEventName == "PreToolUse");
-    // The built-in list only, a table lookup: an installed Gemini's own policy is the app's to read.
+    // The built-in policy only: an installed Gemini's own files are the app's to read.
     const std::optional<std::string> tool =
         decision.isGeminiPermission() && effectiveSource == "gemini" ? JSONReading::string(payload, "tool_name")
                                                                      : std::nullopt;
-    decision.isGeminiCallRunWithoutAsking = tool && GeminiToolPolicy::builtInRunsWithoutAsking(*tool);
+    decision.isGeminiCallRunWithoutAsking =
+        tool && GeminiToolPolicy::builtIn().runsWithoutAsking(*tool, JSONReading::member(payload, "tool_input"));
     // Any string counts, even an empty one: the agent waits as soon as it asks.
     const bool asks = JSONReading::string(payload, "question").has_value();
-    decision.isQuestion = (normalizedEventName == "Notification" || eventName == "afterAgentThought") && asks;
+    decision.isQuestion = (normalizedEventName == "Notification" || eventName == "afterAgentThought") && asks && !notice;
     return decision;
 }
 

@@ -15,7 +15,7 @@ struct BlockingDecision {
     bool isPermission = false;
     bool isQuestion = false;
     bool isCopilotSource = false;
-    // A Gemini CLI call of a tool the built-in list says Gemini runs without asking: the app most
+    // A Gemini CLI call that the built-in policy says Gemini decides without asking: the app most
     // likely lets it go at once (its answer still decides).
     bool isGeminiCallRunWithoutAsking = false;
 

@@ -18,8 +18,10 @@ namespace torvel::testing {
 // it asked for, anything else a 404. With tool calls set, each turn's model makes them in order,
 // one per generation, before its reply: a generation that offers the next call's function gets
 // that call, counted by the function responses since the user's prompt, so the agent runs each (or
-// asks to) and comes back for the next. Point Gemini CLI at it with GOOGLE_GEMINI_BASE_URL=`baseURL()`
-// and any GEMINI_API_KEY, its settings choosing "gemini-api-key" as the way to sign in.
+// asks to) and comes back for the next. A generation that offers `complete_task` is one of a
+// subagent's, which Gemini starts with a prompt of its own: it makes the subagent's calls so, if
+// any are set. Point Gemini CLI at it with GOOGLE_GEMINI_BASE_URL=`baseURL()` and any
+// GEMINI_API_KEY, its settings choosing "gemini-api-key" as the way to sign in.
 //
 // `holdNextGeneration` keeps the next streamed generation open, so that a test can interrupt the
 // agent while its model is still answering: its first words (or nothing at all) go at once, the
@@ -31,8 +33,9 @@ public:
         nlohmann::json arguments = nlohmann::json::object();
     };
 
-    explicit GeminiAPIStandIn(std::string reply = "Done.", std::vector<ToolCall> toolCalls = {})
-        : reply(std::move(reply)), toolCalls(std::move(toolCalls)) {}
+    explicit GeminiAPIStandIn(std::string reply = "Done.", std::vector<ToolCall> toolCalls = {},
+                              std::vector<ToolCall> subagentToolCalls = {})
+        : reply(std::move(reply)), toolCalls(std::move(toolCalls)), subagentToolCalls(std::move(subagentToolCalls)) {}
 
     bool listening() const { return server.listening(); }
     std::string baseURL() const { return server.baseURL(); }
@@ -60,8 +63,9 @@ private:
         if (!request.head.starts_with(prefix) || verb == std::string::npos) return Server::notFound();
         const std::string model = request.head.substr(prefix.size(), verb - prefix.size());
         const JSON body = JSON::parse(request.body, nullptr, false);
-        const std::size_t step = body.is_object() ? callsAnswered(body) : toolCalls.size();
-        const ToolCall* next = step < toolCalls.size() ? &toolCalls[step] : nullptr;
+        const std::vector<ToolCall>& script = offersTool(body, subagentEndTool) ? subagentToolCalls : toolCalls;
+        const std::size_t step = body.is_object() ? callsAnswered(body) : script.size();
+        const ToolCall* next = step < script.size() ? &script[step] : nullptr;
         const bool call = next && offersTool(body, next->name);
         std::atomic<int>& counter = call ? callsServed : served;
         const JSON part = call ? JSON{{"functionCall", {{"name", next->name}, {"args", next->arguments}}}}
@@ -82,7 +86,8 @@ private:
         return response;
     }
 
-    static bool offersTool(const JSON& body, const std::string& name) {
+    static bool offersTool(const JSON& body, std::string_view name) {
+        if (!body.is_object()) return false;
         const auto tools = body.find("tools");
         if (tools == body.end() || !tools->is_array()) return false;
         for (const JSON& tool : *tools) {
@@ -91,7 +96,7 @@ private:
                 const auto declarations = tool.find(key);
                 if (declarations == tool.end() || !declarations->is_array()) continue;
                 for (const JSON& declaration : *declarations) {
-                    if (declaration.is_object() && declaration.value("name", JSON()) == name) return true;
+                    if (declaration.is_object() && declaration.value("name", JSON()) == std::string(name)) return true;
                 }
             }
         }
@@ -131,8 +136,12 @@ private:
         return "data: " + data.dump() + "\r\n\r\n";
     }
 
+    // Only a subagent is given the call that ends its work.
+    static constexpr std::string_view subagentEndTool = "complete_task";
+
     const std::string reply;
     const std::vector<ToolCall> toolCalls;
+    const std::vector<ToolCall> subagentToolCalls;
     std::atomic<int> served = 0;
     std::atomic<int> callsServed = 0;
     GenerationHold hold;

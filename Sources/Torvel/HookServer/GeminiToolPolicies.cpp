@@ -34,7 +34,7 @@ const GeminiToolPolicy& GeminiToolPolicies::policyFor(const HookEvent& event) {
     if (!script) return GeminiToolPolicy::builtIn();
     if (processes.size() >= rememberedProcessLimit) forgetEndedProcesses();
     Remembered& remembered = processes.insert_or_assign(*pid, Remembered{*startTime, {}}).first->second;
-    remembered.policy = GeminiToolPolicy::ofInstall(GeminiToolPolicy::policyFile(*script));
+    remembered.policy = GeminiToolPolicy::ofInstall(GeminiToolPolicy::policyFolder(*script));
     return remembered.policy;
 }
 

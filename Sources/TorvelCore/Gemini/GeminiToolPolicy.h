@@ -1,39 +1,66 @@
 #pragma once
 
-#include <functional>
+#include "TorvelCore/Support/JSON.h"
+
+#include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvel {
 
-// The tools Gemini CLI runs without asking in every approval mode: the ones its own read-only
-// policy allows outright. Its pre-tool hook runs before that policy for every call, so a call the
-// app holds there waits for the panel even where Gemini itself would not have asked; every other
-// call may be one Gemini asks about, and the app holds it.
+// Which tool calls Gemini CLI's own policy decides without asking the user. Its pre-tool hook runs
+// before that policy for every call, so a call the app holds there waits for the panel even where
+// Gemini itself would not have asked. A call the policy allows or refuses in every approval mode
+// is one Gemini never asks about; every other call may be one it asks about, and the app holds it.
 struct GeminiToolPolicy {
-    std::set<std::string, std::less<>> toolsRunWithoutAsking;
+    enum class Decision { allow, deny, askUser };
 
-    // The names Gemini CLI 0.72.0's read-only policy allows; what an install whose own policy
-    // cannot be read goes by.
+    // Gemini's approval modes, as bits of a rule's modes.
+    static constexpr unsigned defaultMode = 1;
+    static constexpr unsigned autoEditMode = 2;
+    static constexpr unsigned yoloMode = 4;
+    static constexpr unsigned planMode = 8;
+    static constexpr unsigned everyMode = defaultMode | autoEditMode | yoloMode | planMode;
+
+    // One `[[rule]]` of a policy file, as far as it bears on whether Gemini asks.
+    struct Rule {
+        std::vector<std::string> toolNames;  // "*" stands for every tool
+        Decision decision = Decision::askUser;
+        std::int64_t priority = 0;
+        unsigned modes = everyMode;
+        // It narrows the calls it decides further (arguments, a shell command's form, interactive or
+        // not, annotations, the subagent that calls), so it may not hold for a call of its tools.
+        bool conditional = false;
+        // It names tools of MCP servers only.
+        bool mcpOnly = false;
+
+        bool operator==(const Rule&) const = default;
+    };
+
+    // Highest priority first; rules of one priority in the order they were read.
+    std::vector<Rule> rules;
+
+    // What decides, in Gemini CLI 0.72.0's own policy files, every call they let go without asking;
+    // what an install whose own files cannot be read goes by.
     static const GeminiToolPolicy& builtIn();
-    // Whether the built-in list names the tool: a lookup in a fixed table, for the bridge.
-    static bool builtInRunsWithoutAsking(std::string_view toolName);
 
-    // Where an install keeps its read-only policy: beside the script Gemini runs
-    // (…/bundle/gemini.js → …/bundle/policies/read-only.toml).
-    static std::string policyFile(std::string_view scriptPath);
-    // The tools the policy text's rules allow unconditionally: each `[[rule]]` whose decision is
-    // "allow" and that carries nothing but its tool names (a text or a list), its priority and its
-    // label, so it holds in every mode, for any arguments and outside MCP servers. Wildcard names
-    // are passed over. None for a text that is not TOML or allows no tool so.
+    // Where an install keeps its policy files: beside the script Gemini runs
+    // (…/bundle/gemini.js → …/bundle/policies).
+    static std::string policyFolder(std::string_view scriptPath);
+    // The rules of one policy file. A rule Gemini would not read as written (no tool names, an
+    // empty one, no decision or priority it knows, modes it does not know) is passed over. None
+    // for a text that is not TOML or holds no rule so read.
     static std::optional<GeminiToolPolicy> fromPolicyText(std::string_view text);
-    // The policy of the install whose policy file this is; the built-in one when the file is
-    // missing, unreadable, or gives none.
-    static GeminiToolPolicy ofInstall(const std::string& policyFilePath);
+    // The policy of the install whose policy folder this is: the rules of every `.toml` file in it,
+    // as Gemini loads them all; the built-in one when the folder gives none.
+    static GeminiToolPolicy ofInstall(const std::string& policyFolderPath);
 
-    bool runsWithoutAsking(std::string_view toolName) const { return toolsRunWithoutAsking.contains(toolName); }
+    // Whether Gemini decides a call of this tool with this input without asking, in every approval
+    // mode. As Gemini's engine does, a hand-off to a subagent ("invoke_agent") is matched under the
+    // subagent's name ("agent_name") too.
+    bool runsWithoutAsking(std::string_view toolName, const JSON* toolInput = nullptr) const;
 
     bool operator==(const GeminiToolPolicy&) const = default;
 };

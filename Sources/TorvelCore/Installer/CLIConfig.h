@@ -18,6 +18,9 @@ struct CLIConfig {
         std::string name;
         std::int64_t timeout = 0;  // in the agent's own unit (seconds for most)
         bool async = false;        // the agent need not wait for the hook
+        // Added to the row after installs of its other events were made: an install that holds all
+        // of those is an earlier complete one, and gets it, where a set the user thinned stays so.
+        bool addedLater = false;
 
         bool operator==(const Event&) const = default;
     };

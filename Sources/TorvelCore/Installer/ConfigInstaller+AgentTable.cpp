@@ -24,9 +24,12 @@ const Events codexEvents{
     {"PostToolUse", 5, false},  {"PermissionRequest", 86400, false}, {"Stop", 5, false},  {"SubagentStart", 5, false},
     {"SubagentStop", 5, false}, {"PreCompact", 5, false}, {"PostCompact", 5, false},
 };
+// Gemini tells of each ask of its own dialog in a notification it waits on before it shows the
+// dialog; the app answers it at once.
 const Events geminiEvents{
     {"SessionStart", 10000, false}, {"SessionEnd", 10000, false}, {"BeforeTool", 86400000, false},
     {"AfterTool", 10000, false},    {"BeforeAgent", 10000, false}, {"AfterAgent", 10000, false},
+    {"Notification", 10000, false, true},
 };
 const Events cursorEvents{
     {"beforeSubmitPrompt", 5, false}, {"beforeShellExecution", 5, false}, {"afterShellExecution", 5, false},

@@ -219,11 +219,14 @@ bool isHooksInstalled(const CLIConfig& cli, const InstallerHost& host) {
 
 bool shouldPreservePartialHooks(const OrderedJSON& hooks, const std::vector<CLIConfig::Event>& events) {
     if (hasStaleAsyncKey(hooks) || events.empty()) return false;
-    for (const CLIConfig::Event& event : events) {
+    const auto holdsOurs = [&hooks](const CLIConfig::Event& event) {
         const auto it = hooks.find(event.name);
-        if (it != hooks.end() && isArrayOfObjects(*it) && std::any_of(it->begin(), it->end(), containsOurHook)) return true;
-    }
-    return false;
+        return it != hooks.end() && isArrayOfObjects(*it) && std::any_of(it->begin(), it->end(), containsOurHook);
+    };
+    if (std::none_of(events.begin(), events.end(), holdsOurs)) return false;
+    // An install made before the row gained its later events holds every other one: it is completed.
+    return !std::all_of(events.begin(), events.end(),
+                        [&](const CLIConfig::Event& event) { return event.addedLater || holdsOurs(event); });
 }
 
 bool shouldPreservePartialHooks(const CLIConfig& cli, const InstallerHost& host) {

@@ -19,7 +19,8 @@ std::optional<OrderedJSON> dialectEntry(const CLIConfig& cli, const CLIConfig::E
 // True when the file holds the app's entries now, nothing had to change, or the agent is absent.
 bool installExternalHooks(const CLIConfig& cli, const InstallerHost& host);
 bool isHooksInstalled(const CLIConfig& cli, const InstallerHost& host);
-// A set the user thinned out (some of the app's entries present) is left alone.
+// A set the user thinned out (some of the app's entries present) is left alone; one that lacks only
+// events added to the row later is an earlier complete install, and is not.
 bool shouldPreservePartialHooks(const OrderedJSON& hooks, const std::vector<CLIConfig::Event>& events);
 bool shouldPreservePartialHooks(const CLIConfig& cli, const InstallerHost& host);
 std::optional<UninstallFailure> uninstallHooks(const CLIConfig& cli, const InstallerHost& host);

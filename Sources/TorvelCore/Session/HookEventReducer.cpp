@@ -5,6 +5,7 @@
 #include "TorvelCore/Codex/CodexInjectedContext.h"
 #include "TorvelCore/Cursor/CursorSessionFolding.h"
 #include "TorvelCore/Session/HookMetadata.h"
+#include "TorvelCore/Session/PermissionNotice.h"
 #include "TorvelCore/Session/QuestionPayload.h"
 #include "TorvelCore/Session/SessionRestart.h"
 #include "TorvelCore/Status/Done/DoneMarker.h"
@@ -62,8 +63,11 @@ struct Reduction {
         }
     }
 
+    // The card keeps showing what it asks about; an event that ended the ask (an agent's own ask,
+    // told of) clears it as any other.
     void clearToolUnlessAsking() {
-        if (!askingBefore) clearTool();
+        const SessionSnapshot* session = card();
+        if (!askingBefore || (session && session->status != AgentActivity::needsInput)) clearTool();
     }
 
     // The compaction is over: what the card showed for it does not stand for the rest of the turn.
@@ -258,12 +262,6 @@ struct Reduction {
             clearToolUnlessAsking();
         } else if (name == "PermissionDenied") {
             clearToolUnlessAsking();
-        } else if (name == "PermissionRequest") {
-            // An ask the agent puts to the user itself: the card shows what it is about.
-            if (session && SessionSnapshot::permissionNoticeSources().contains(session->source)) {
-                session->currentTool = event.toolName;
-                session->toolDescription = event.toolDescription();
-            }
         } else if (name == "SubagentStart") {
             if (session && !askingBefore) {
                 session->currentTool = std::string(subagentToolName);
@@ -295,7 +293,20 @@ struct Reduction {
         } else if (name == "PostCompact") {
             endCompaction();
         }
+        showAnnouncedCall();
         return true;
+    }
+
+    // An ask the agent puts to the user itself: the card shows what it is about.
+    void showAnnouncedCall() {
+        SessionSnapshot* session = card();
+        if (!session) return;
+        const std::optional<std::string>& sent = event.supportedSource();
+        const std::string_view source = sent ? std::string_view(*sent) : std::string_view(session->source);
+        if (!PermissionNotice::announcesAsk(source, name, event.rawJSON)) return;
+        PermissionNotice::AskedCall call = PermissionNotice::askedCall(source, event);
+        if (call.tool) session->currentTool = std::move(call.tool);
+        if (call.description) session->toolDescription = std::move(call.description);
     }
 
     void tail() {

@@ -320,11 +320,6 @@ const std::set<std::string>& SessionSnapshot::ideCompletionSources() {
     return *sources;
 }
 
-const std::set<std::string>& SessionSnapshot::permissionNoticeSources() {
-    static const auto* sources = new std::set<std::string>{"kimi"};
-    return *sources;
-}
-
 const std::set<std::string>& SessionSnapshot::geminiFamilySources() {
     static const auto* sources = new std::set<std::string>{"gemini", "google-antigravity"};
     return *sources;

@@ -335,9 +335,6 @@ public:
     static const std::set<std::string>& ideHostSources();
     // Sources whose turn-ending events the reducer treats as completions.
     static const std::set<std::string>& ideCompletionSources();
-    // Sources whose "PermissionRequest" hook only tells of an ask the agent puts to the user
-    // itself and takes no answer: the card needs the user until the agent's "PermissionResult".
-    static const std::set<std::string>& permissionNoticeSources();
     // The Gemini family: its pre-tool hook is where it waits for a permission answer, which it
     // reads in a form of its own.
     static const std::set<std::string>& geminiFamilySources();

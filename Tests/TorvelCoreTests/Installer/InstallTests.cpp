@@ -3,6 +3,7 @@
 #include "TorvelCore/Installer/ConfigInstaller+ClaudeProfiles.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Installer/ConfigInstaller+JSON.h"
+#include "TorvelCore/Installer/ConfigInstaller+Uninstall.h"
 #include "TorvelCoreTests/Installer/InstallerFixtureHome.h"
 
 #include <sys/stat.h>
@@ -185,6 +186,55 @@ TEST(ConfigInstaller, linksAndFilesOfTheWrongKindKeepTheirBytesAndFailHonestly) 
             EXPECT_TRUE(std::filesystem::is_regular_file(home.path(c.path)));
         }
     }
+}
+
+// Gemini's list gained its notification hook after installs of the rest were made: a launch or a
+// repair pass completes such an install, a set the user thinned stays as it is, and uninstall takes
+// the hook out with the rest.
+TEST(ConfigInstaller, geminisNotificationHookReachesNewAndEarlierInstallsAndLeavesWithTheRest) {
+    const std::string original = "{\"theme\": \"dark\"}";
+    const auto hooks = [](const InstallerFixtureHome& home) {
+        return (*ConfigInstaller::parseJSONFile(home.path(".gemini/settings.json")))["hooks"];
+    };
+    const auto writeHooks = [&original](InstallerFixtureHome& home, const OrderedJSON& entries) {
+        OrderedJSON document = *ConfigInstaller::parseJSONText(original);
+        document["hooks"] = entries;
+        home.write(".gemini/settings.json", document.dump(2));
+    };
+
+    InstallerFixtureHome home;
+    configureAgents(home);
+    ASSERT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
+    const OrderedJSON installed = hooks(home);
+    ASSERT_TRUE(installed.contains("Notification")) << installed.dump(2);
+    EXPECT_EQ(installed["Notification"][0]["hooks"][0]["command"],
+              home.path(".torvel/torvel-bridge") + " --source gemini --event Notification");
+    EXPECT_EQ(installed["Notification"][0]["hooks"][0]["timeout"], 10000);
+
+    OrderedJSON earlier = installed;
+    earlier.erase("Notification");
+    for (const bool atLaunch : {true, false}) {
+        SCOPED_TRACE(atLaunch ? "at launch" : "at the repair pass");
+        writeHooks(home, earlier);
+        if (atLaunch) {
+            EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
+        } else {
+            EXPECT_EQ(ConfigInstaller::verifyAndRepair(home.host), std::vector<std::string>{"Gemini"});
+        }
+        EXPECT_EQ(hooks(home), installed);
+    }
+
+    OrderedJSON thinned = earlier;
+    thinned.erase("AfterTool");
+    writeHooks(home, thinned);
+    const std::string asThinned = *home.read(".gemini/settings.json");
+    EXPECT_EQ(ConfigInstaller::install(home.host), std::vector<InstallFailure>{});
+    EXPECT_TRUE(ConfigInstaller::verifyAndRepair(home.host).empty());
+    EXPECT_EQ(home.read(".gemini/settings.json"), asThinned) << "a set the user thinned stays thinned";
+
+    writeHooks(home, installed);
+    EXPECT_EQ(ConfigInstaller::uninstall(home.host), std::vector<UninstallFailure>{});
+    EXPECT_EQ(ConfigInstaller::parseJSONFile(home.path(".gemini/settings.json")), ConfigInstaller::parseJSONText(original));
 }
 
 // The log line of an agent left without hooks says what stood in the way, read off the file.

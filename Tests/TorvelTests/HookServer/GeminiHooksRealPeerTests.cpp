@@ -3,8 +3,9 @@
 // built bridge into a real hook server and store: a turn the user interrupts with Gemini's own key
 // ends on its card, whether the model was still answering or the app held Gemini's ask, and the
 // next prompt's turn ends on the card as usual; in each of Gemini's approval modes, the calls its
-// own policy runs without asking go on at once and never need the user on the card, and a shell
-// call waits for the card. Skipped, saying why, without the agent or tmux.
+// own policy runs without asking, a hand-off to its own subagent among them, go on at once and
+// never need the user on the card, and a shell call waits for the card; while Gemini asks in its own
+// dialog, the card needs the user. Skipped, saying why, without the agent or tmux.
 #include "Torvel/Store/AppState.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
@@ -18,11 +19,14 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -198,6 +202,53 @@ TEST_F(GeminiHooksRealPeer, aTurnInterruptedWhileTheAppHoldsItsAskLetsTheAskGo) 
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+// In its default mode Gemini asks about a shell call in its own dialog after the card's Allow, and
+// tells of the dialog just before it shows it: the card needs the user while the dialog shows, with
+// the command it asks about, and not once it is answered in Gemini's terminal.
+TEST_F(GeminiHooksRealPeer, whileGeminisOwnDialogShowsTheCardNeedsYouAndNotOnceItIsAnswered) {
+    const std::string folder = environment.file("work/my_app");
+    const std::string target = folder + "/touched";
+    const std::string reply = "The file is dealt with.";
+    GeminiAPIStandIn api(reply, {{"run_shell_command", {{"command", "touch " + target}, {"description", "Touch"}}}});
+    ASSERT_TRUE(api.listening());
+    start(folder, api);
+    struct Answer {
+        const char* label;
+        const char* key;  // in Gemini's dialog
+        bool runs;
+    };
+    for (const Answer& answer : {Answer{"allowed once", "Enter", true}, Answer{"cancelled", "Escape", false}}) {
+        SCOPED_TRACE(answer.label);
+        std::filesystem::remove(target);
+        prompt(folder, std::string("Touch the file, ") + answer.label);
+        ASSERT_TRUE(runEventLoopUntil([&] { return !store.permissions().empty(); }, 60)) << screen();
+        store.approvePermission(false, store.permissions().front().promptId);
+
+        ASSERT_TRUE(runEventLoopUntil([&] { return shows("Allow execution of"); }, 30)) << screen();
+        EXPECT_TRUE(runEventLoopUntil([&] { return hasStatus(folder, AgentActivity::needsInput); }, 10))
+            << "the card needs the user while Gemini waits in its dialog: " << described(folder);
+        EXPECT_TRUE(store.permissions().empty()) << "the answer is Gemini's to take, in its terminal";
+        EXPECT_EQ(card(folder)->toolDescription, "touch " + target);
+        EXPECT_FALSE(std::filesystem::exists(target));
+
+        // Like its prompt box, the dialog may miss an early key.
+        ASSERT_TRUE(terminals->pressUntil(
+            name, answer.key, [&] { return !shows("Allow execution of"); }, runEventLoopUntil, 30))
+            << screen();
+        if (answer.runs) {
+            EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply); }, 60))
+                << described(folder) << "\n" << screen();
+            EXPECT_FALSE(card(folder)->flareSuppressed);
+        } else {
+            // Gemini ends the turn and says so only in its chat file.
+            EXPECT_TRUE(runEventLoopUntil([&] { return atRest(folder); }, 30)) << described(folder) << "\n" << screen();
+            EXPECT_TRUE(card(folder)->flareSuppressed) << "a cancelled turn ends without the just-finished flourish";
+        }
+        EXPECT_TRUE(card(folder)->openPrompts.empty());
+        EXPECT_EQ(std::filesystem::exists(target), answer.runs) << screen();
+    }
+}
+
 // One of Gemini's approval modes, as its command line names it, and whether Gemini still asks in
 // its own terminal after the card's Allow: it reads only a hook's refusal, so where its own policy
 // asks, it asks.
@@ -246,6 +297,38 @@ TEST_P(GeminiHooksRealPeerInMode, readOnlyCallsGoOnAtOnceAndTheCardNeverNeedsThe
     }
     // Gemini waits for no hook of them: its hooks' line goes once the turn's last hook is through.
     EXPECT_TRUE(runEventLoopUntil([&] { return !shows("Executing Hook"); }, 10)) << screen();
+}
+
+// Gemini's model hands codebase exploration to its own subagent first. Gemini's policy allows the
+// hand-off without asking in every mode, and the subagent's own calls come to the same hooks.
+TEST_P(GeminiHooksRealPeerInMode, aHandOffToGeminisOwnSubagentGoesOnAtOnceAndTheCardNeverNeedsTheUser) {
+    const std::string folder = environment.file("work/café");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/notes.txt") << "Buy milk.\n";
+    const std::string reply = "The folder holds notes.txt.";
+    GeminiAPIStandIn api(
+        reply, {{"invoke_agent", {{"agent_name", "codebase_investigator"}, {"prompt", "Map this folder and its notes."}}}},
+        {{"list_directory", {{"dir_path", folder}}},
+         {"complete_task",
+          {{"report",
+            {{"SummaryOfFindings", "One notes file."},
+             {"ExplorationTrace", nlohmann::json::array({"Listed the folder."})},
+             {"RelevantLocations", nlohmann::json::array()}}}}}});
+    ASSERT_TRUE(api.listening());
+    start(folder, api, GetParam().name);
+    watchForNeedsYou(folder);
+
+    prompt(folder, "Map this folder");
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || neededYou; }, 60))
+        << described(folder) << "\n" << screen();
+    ASSERT_FALSE(neededYou) << "Gemini hands work to its own subagent without asking\n" << screen();
+    EXPECT_EQ(api.toolCallsServed(), 3) << "the hand-off, then the subagent's listing and its end";
+    EXPECT_TRUE(runEventLoopUntil([&] { return showsDone("codebase_investigator"); }, 10)) << screen();
+    std::vector<std::string> tools;
+    for (const ToolHistoryEntry& entry : card(folder)->toolHistory) tools.push_back(entry.tool);
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "list_directory"), tools.end()) << "the subagent's own call";
+    EXPECT_EQ(card(folder)->lastUserPrompt, "Map this folder") << "the card's prompt stays the user's";
+    EXPECT_EQ(store.sessionMap().size(), 1u) << "the subagent's calls land on the session's one card";
 }
 
 // The card's answer to a shell call: Deny is what Gemini records in every mode, and its turn goes

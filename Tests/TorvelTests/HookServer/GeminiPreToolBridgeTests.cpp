@@ -40,9 +40,16 @@ protected:
 };
 
 TEST_F(GeminiPreToolBridge, aCallGeminiRunsWithoutAskingGoesOnAtOnceAndShowsOnItsWorkingCard) {
-    for (const std::string tool : {"list_directory", "read_file"}) {
+    struct Call {
+        std::string tool;
+        JSON input;
+    };
+    // A hand-off to Gemini's own subagent among them.
+    for (const Call& call : {Call{"list_directory", {{"dir_path", "."}}}, Call{"read_file", {{"file_path", "a"}}},
+                             Call{"invoke_agent", {{"agent_name", "codebase_investigator"}, {"prompt", "Map it"}}}}) {
+        const std::string& tool = call.tool;
         SCOPED_TRACE(tool);
-        const auto before = run(hook("BeforeTool", tool, {{"dir_path", "."}}), "BeforeTool");
+        const auto before = run(hook("BeforeTool", tool, call.input), "BeforeTool");
         ASSERT_TRUE(finishes(*before)) << "nothing held the call";
         EXPECT_EQ(before->exitStatus, 0);
         EXPECT_EQ(before->printed, "") << "no decision: Gemini goes on by its own policy";
@@ -51,7 +58,7 @@ TEST_F(GeminiPreToolBridge, aCallGeminiRunsWithoutAskingGoesOnAtOnceAndShowsOnIt
         EXPECT_EQ(card()->status, AgentActivity::working);
         EXPECT_EQ(card()->currentTool, tool);
 
-        const auto after = run(hook("AfterTool", tool, {{"dir_path", "."}}), "AfterTool");
+        const auto after = run(hook("AfterTool", tool, call.input), "AfterTool");
         ASSERT_TRUE(finishes(*after));
         EXPECT_EQ(after->printed, "");
         ASSERT_FALSE(card()->toolHistory.empty());

@@ -1,5 +1,6 @@
 #include "TorvelCore/Status/Driver/StatusDriverRouting.h"
 
+#include "TorvelCore/Session/PermissionNotice.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 #include "TorvelCore/Text/Text.h"
@@ -40,16 +41,15 @@ std::optional<HookEvent> reparsed(const JSON& payload) {
 HookRouteKind routeKind(std::string_view normalizedEventName, const JSON& raw, const GeminiToolPolicy& geminiTools) {
     std::optional<std::string> source = normalizedSource(raw);
     const bool geminiFamily = source && SessionSnapshot::geminiFamilySources().contains(*source);
-    if (normalizedEventName == "PermissionRequest") {
-        // An agent that asks the user itself and only tells of it: nothing here holds its ask.
-        const bool notice = source && SessionSnapshot::permissionNoticeSources().contains(*source);
-        return notice ? HookRouteKind::event : HookRouteKind::permission;
-    }
+    // An agent that asks the user itself and only tells of it: nothing here holds its ask.
+    if (source && PermissionNotice::announcesAsk(*source, normalizedEventName, raw)) return HookRouteKind::event;
+    if (normalizedEventName == "PermissionRequest") return HookRouteKind::permission;
     if (geminiFamily && normalizedEventName == "PreToolUse") {
         // Gemini's pre-tool hook runs before its own policy: a call that policy lets through in
         // every mode is one Gemini never asks about, so nothing here holds it either.
         const std::optional<std::string> tool = source == "gemini" ? JSONReading::string(raw, "tool_name") : std::nullopt;
-        return tool && geminiTools.runsWithoutAsking(*tool) ? HookRouteKind::event : HookRouteKind::permission;
+        const bool runs = tool && geminiTools.runsWithoutAsking(*tool, JSONReading::member(raw, "tool_input"));
+        return runs ? HookRouteKind::event : HookRouteKind::permission;
     }
     if (normalizedEventName == "Notification" && JSONReading::string(raw, "question")) return HookRouteKind::question;
     return HookRouteKind::event;

@@ -1,6 +1,7 @@
 #include "TorvelCore/Status/Engine/StatusEngine.h"
 
 #include "TorvelCore/Cline/ClineHookEvents.h"
+#include "TorvelCore/Session/PermissionNotice.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Text/Text.h"
 
@@ -41,6 +42,15 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
     const auto moveToWorkingUnlessAsking = [&] {
         if (to.status != AgentActivity::needsInput) move(AgentActivity::working, to, at);
     };
+    // Held asks never come here; an agent that puts its asks to the user itself tells of them. The
+    // ask's end goes first, so the event that ends it then acts on a card that asks no more.
+    const std::optional<std::string>& sent = event.supportedSource();
+    const std::string_view source = sent ? std::string_view(*sent) : std::string_view(to.source);
+    if (PermissionNotice::announcesAsk(source, name, event.rawJSON)) {
+        pinAnnouncedAsk(event, to, at);
+    } else if (PermissionNotice::endsAsk(source, name)) {
+        releaseAnnouncedAsk(to, at);
+    }
 
     if (name == "UserPromptSubmit") {
         // A background task's notification only wakes the agent; no person started this turn.
@@ -123,16 +133,6 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
         pinFromNotification(event, to, at);
         noteElicitationNotification(event, to, at);
         noteIdlePromptAsRestObservation(event, to, at);
-    } else if (name == "PermissionRequest" || name == "PermissionResult") {
-        // Held asks never come here; an agent that puts its asks to the user itself tells of them.
-        const std::optional<std::string>& source = event.supportedSource();
-        if (SessionSnapshot::permissionNoticeSources().contains(source ? *source : to.source)) {
-            if (name == "PermissionRequest") {
-                pinAnnouncedAsk(event, to, at);
-            } else {
-                releaseAnnouncedAsk(to, at);
-            }
-        }
     } else if (name == "Elicitation") {
         to.elicitationHooksSeen = true;
         openElicitation(event.sessionId, to, at);

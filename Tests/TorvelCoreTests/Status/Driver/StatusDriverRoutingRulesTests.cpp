@@ -24,6 +24,12 @@ TEST(StatusDriverRouting, tellsPermissionsQuestionsAndPlainEventsApart) {
         {"PreToolUse", JSON::object(), HookRouteKind::event},
         {"Notification", {{"question", ""}}, HookRouteKind::question},
         {"Notification", {{"question", "Continue?"}, {"_source", "gemini"}}, HookRouteKind::question},
+        // An agent's notice of an ask it puts to the user itself is never held, whatever it carries.
+        {"Notification", {{"question", "Allow?"}, {"notification_type", "ToolPermission"}, {"_source", "gemini"}},
+         HookRouteKind::event},
+        {"Notification", {{"question", "Allow?"}, {"notification_type", "ToolPermission"}, {"_source", "claude"}},
+         HookRouteKind::question},
+        {"PermissionRequest", {{"_source", "kimi"}}, HookRouteKind::event},
         {"Notification", {{"question", 3}}, HookRouteKind::event},
         {"Notification", JSON::object(), HookRouteKind::event},
         {"notification", {{"question", "Continue?"}}, HookRouteKind::event},
@@ -36,7 +42,8 @@ TEST(StatusDriverRouting, tellsPermissionsQuestionsAndPlainEventsApart) {
 }
 
 TEST(StatusDriverRouting, holdsNoGeminiCLICallItsOwnPolicyRunsWithoutAsking) {
-    const GeminiToolPolicy installed{{"search_notes", "glob"}};
+    const GeminiToolPolicy installed{{{{"search_notes", "glob"}, GeminiToolPolicy::Decision::allow, 50}}};
+    const JSON handOff{{"agent_name", "codebase_investigator"}, {"prompt", "Map the folder"}};
     struct Case {
         const char* name;
         JSON payload;
@@ -56,6 +63,13 @@ TEST(StatusDriverRouting, holdsNoGeminiCLICallItsOwnPolicyRunsWithoutAsking) {
         {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "something_new"}}, builtIn, HookRouteKind::permission},
         {"PreToolUse", {{"_source", "gemini"}, {"tool_name", 3}}, builtIn, HookRouteKind::permission},
         {"PreToolUse", {{"_source", "gemini"}, {"tool", "read_file"}}, builtIn, HookRouteKind::permission},
+        // A hand-off to a subagent, decided under the subagent's name too.
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "invoke_agent"}, {"tool_input", handOff}}, builtIn,
+         HookRouteKind::event},
+        {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "invoke_agent"}, {"tool_input", handOff}}, installed,
+         HookRouteKind::permission},
+        {"PreToolUse", {{"_source", "google-antigravity"}, {"tool_name", "invoke_agent"}, {"tool_input", handOff}},
+         builtIn, HookRouteKind::permission},
         // The policy of the Gemini that sent the call decides, not the built-in list.
         {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "search_notes"}}, installed, HookRouteKind::event},
         {"PreToolUse", {{"_source", "gemini"}, {"tool_name", "read_file"}}, installed, HookRouteKind::permission},
