@@ -4,8 +4,8 @@
 // rule a reply adds, so the app keeps the card's "Always" for the session: the next turn's shell
 // call runs with no ask on the card and no bridge held, and once /clear has started a new session
 // the card asks again. Skipped, saying why, without the agent, node or tmux.
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelTests/HookServer/NeedsYouWatch.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
 
 #include "Support/EventLoop.h"
@@ -15,8 +15,6 @@
 #include "Support/TestAgents.h"
 
 #include <gtest/gtest.h>
-
-#include <QObject>
 
 #include <filesystem>
 #include <fstream>
@@ -130,26 +128,10 @@ protected:
         EXPECT_EQ(card(folder)->status, AgentActivity::needsInput) << described(folder);
         store.approvePermission(true, held.promptId);
     }
-    // From now on, notes whether a card ever needs the user or the store holds an ask (and so a
-    // bridge waits), at every change the store announces.
-    void watchForNeedsYou() {
-        neededYou = false;
-        const auto look = [this] {
-            for (const auto& [id, session] : store.sessionMap()) {
-                if (session.status == AgentActivity::needsInput) neededYou = true;
-            }
-            if (!store.permissions().empty()) neededYou = true;
-        };
-        QObject::disconnect(&store.appState(), nullptr, &watching, nullptr);
-        QObject::connect(&store.appState(), &AppState::sessionsChanged, &watching, look);
-        QObject::connect(&store.appState(), &AppState::permissionQueueChanged, &watching, look);
-        look();
-    }
 
     std::optional<std::string> tmux;
     std::unique_ptr<PrivateTmux> terminals;
-    QObject watching;
-    bool neededYou = false;
+    testing::NeedsYouWatch needsYou{store};
     const std::string home = environment.file("home");
     const std::string path = "/usr/bin:/bin";
     const std::string name = "agent";
@@ -179,11 +161,11 @@ TEST_F(AlwaysAllowRealPeer, qwenCodeRunsTheShellToolUnaskedForTheRestOfTheSessio
 
     // The next turn's shell call, with another command, goes on without the card.
     api.answerFromNow("The folder is there.", shellCall("mkdir second", "call_second"));
-    watchForNeedsYou();
+    needsYou.start();
     prompt(folder, "Make the second folder");
-    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, "The folder is there.") || neededYou; }, 60))
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, "The folder is there.") || needsYou.sawNeedsYou(); }, 60))
         << described(folder) << "\n" << screen();
-    EXPECT_FALSE(neededYou) << "the session's Always covers the call\n" << screen();
+    EXPECT_FALSE(needsYou.sawNeedsYou()) << "the session's Always covers the call\n" << screen();
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/second")) << screen();
     EXPECT_FALSE(shows("Allow execution")) << "Qwen asked in its own dialog\n" << screen();
 
@@ -222,11 +204,11 @@ TEST_F(AlwaysAllowRealPeer, geminiCliInYoloModeRunsTheShellToolUnaskedForTheRest
 
     // The next turn makes the same call: it goes on without the card, and the card shows it.
     std::filesystem::remove(target);
-    watchForNeedsYou();
+    needsYou.start();
     prompt(folder, "Touch the file again");
-    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || neededYou; }, 60))
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || needsYou.sawNeedsYou(); }, 60))
         << described(folder) << "\n" << screen();
-    EXPECT_FALSE(neededYou) << "the session's Always covers the call\n" << screen();
+    EXPECT_FALSE(needsYou.sawNeedsYou()) << "the session's Always covers the call\n" << screen();
     EXPECT_TRUE(std::filesystem::exists(target)) << screen();
     ASSERT_FALSE(card(folder)->toolHistory.empty());
     EXPECT_EQ(card(folder)->toolHistory.back().tool, "run_shell_command");

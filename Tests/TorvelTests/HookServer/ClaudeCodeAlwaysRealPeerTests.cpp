@@ -4,15 +4,12 @@
 // card is a rule Claude Code keeps for the session, and the turn Claude Code starts with a
 // background agent's report is worked through on the card under the user's own prompt. Skipped,
 // saying why, without the agent, tmux or node.
-#include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelTests/HookServer/StoreWithBridge.h"
+#include "TorvelTests/HookServer/ClaudeCodeInTmux.h"
 
-#include "Support/ClaudeTestAgent.h"
 #include "Support/EventLoop.h"
 #include "Support/ModelAPIStandIn.h"
-#include "Support/PrivateTmux.h"
 #include "Support/TestAgents.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -28,9 +24,7 @@ namespace torvel {
 namespace {
 
 using testing::ModelAPIStandIn;
-using testing::PrivateTmux;
 using testing::runEventLoopUntil;
-namespace ClaudeTestAgent = testing::ClaudeTestAgent;
 namespace TestAgents = testing::TestAgents;
 
 // A stdio MCP server with one tool, "echo", that writes each text it is called with to a file.
@@ -64,69 +58,17 @@ std::string contents(const std::string& path) {
     return bytes ? std::string(asStringView(*bytes)) : std::string();
 }
 
-class ClaudeCodeAlwaysRealPeer : public testing::StoreWithBridge {
+class ClaudeCodeAlwaysRealPeer : public testing::ClaudeCodeInTmux {
 protected:
-    void SetUp() override {
-        if (const auto reason = ClaudeTestAgent::missingReason()) GTEST_SKIP() << *reason;
-        tmux = PrivateTmux::program();
-        if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
-        StoreWithBridge::SetUp();
-        InstallerHost host;
-        host.homeDir = home;
-        host.defaults = UserDefaults::atFilePath(environment.file("installer.json"));
-        host.defaults->set(true, "cli_hooks_enabled_claude");
-        host.claudeConfigDir = [this] { return home + "/.claude"; };
-        host.claudeVersion = [] { return ClaudeTestAgent::version(); };
-        host.bundledBridgePath = TORVEL_BRIDGE_BINARY;
-        const std::vector<InstallFailure> failures = ConfigInstaller::install(host);
-        ASSERT_TRUE(failures.empty()) << failures.front().sentence();
-        terminals = std::make_unique<PrivateTmux>(*tmux, environment.file("tmux.sock"));
+    // In the mode that asks before a tool call (its default mode needs its vendor's servers). Its
+    // MCP tools are offered to the model at once rather than found through its tool search.
+    void start(const std::string& folder, const ModelAPIStandIn& api, const std::string& options = "") {
+        ClaudeCodeInTmux::start(folder, api.baseURL(),
+                                {.options = "--permission-mode manual " + options,
+                                 .environment = {{"ENABLE_TOOL_SEARCH", "false"}},
+                                 .readyWhenShown = "manual mode on"});
     }
 
-    std::string workFolder(const std::string& name) const {
-        const std::string path = environment.file("work/" + name);
-        std::filesystem::create_directories(path);
-        return std::filesystem::canonical(path).string();
-    }
-
-    // Claude Code in a terminal of its own in the folder, in the mode that asks before a tool call
-    // (its default mode needs its vendor's servers), once it takes a prompt. Its MCP tools are
-    // offered to the model at once rather than found through its tool search.
-    void start(const std::string& folder, const ModelAPIStandIn& api, const std::string& arguments = "") {
-        ClaudeTestAgent::answerFirstRun(home, {folder});
-        const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
-        std::string commandLine = "env -i";
-        for (const auto& [key, value] : ClaudeTestAgent::environment(home, api.baseURL())) {
-            commandLine += " " + key + "=" + quoted(value);
-        }
-        commandLine += " TERM=xterm-256color LANG=C.UTF-8 ENABLE_TOOL_SEARCH=false TORVEL_SOCKET_PATH=" +
-                       quoted(environment.socketPath) + " " + quoted(ClaudeTestAgent::program()) +
-                       " --permission-mode manual " + arguments;
-        ASSERT_TRUE(terminals->start(name, folder, commandLine));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows("manual mode on"); }, 60)) << screen();
-    }
-
-    // A prompt typed into Claude Code's box and sent: the box takes its Enter only once it has
-    // settled on the text, so Enter is pressed until the card has the prompt.
-    void prompt(const std::string& folder, const std::string& text) {
-        ASSERT_TRUE(terminals->typeLine(name, text, {}));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows(text); }, 30)) << screen();
-        ASSERT_TRUE(terminals->pressUntil(
-            name, "Enter", [&] { return card(folder) && card(folder)->second.lastUserPrompt == text; }, runEventLoopUntil, 60))
-            << screen();
-    }
-
-    // The card of the Claude Code session in the folder.
-    const std::pair<const std::string, SessionSnapshot>* card(const std::string& folder) const {
-        for (const auto& entry : store.sessionMap()) {
-            if (entry.second.source == "claude" && entry.second.cwd == folder) return &entry;
-        }
-        return nullptr;
-    }
-    bool endedWithReply(const std::string& folder, const std::string& reply) const {
-        const auto* found = card(folder);
-        return found && found->second.isAtRest() && found->second.lastAssistantMessage == reply;
-    }
     // The card as a failure tells it.
     std::string described(const std::string& folder) const {
         const auto* found = card(folder);
@@ -146,27 +88,6 @@ protected:
         if (!found || found->second.status != AgentActivity::needsInput || store.permissions().size() != 1) return std::nullopt;
         return store.permissions().front();
     }
-
-    // The records of the session's transcript, where Claude Code keeps it.
-    std::vector<JSON> transcript(const std::string& sessionId) const {
-        std::vector<JSON> records;
-        for (const auto& project : std::filesystem::directory_iterator(home + "/.claude/projects")) {
-            std::istringstream lines{contents(project.path().string() + "/" + sessionId + ".jsonl")};
-            for (std::string line; std::getline(lines, line);) {
-                std::optional<JSON> record = JSONReading::parse(line);
-                if (record && record->is_object()) records.push_back(std::move(*record));
-            }
-        }
-        return records;
-    }
-
-    std::string screen() const { return terminals->screen(name); }
-    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
-
-    std::optional<std::string> tmux;
-    std::unique_ptr<PrivateTmux> terminals;
-    const std::string home = environment.file("home");
-    const std::string name = "claude";
 };
 
 // Always on the card's ask of each kind of tool, then the same call in the next turn: Claude Code

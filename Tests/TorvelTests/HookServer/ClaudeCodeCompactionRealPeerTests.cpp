@@ -5,23 +5,16 @@
 // conversation. Skipped, saying why, without the agent or tmux.
 #include "Torvel/Store/Cards/SessionNames.h"
 #include "Torvel/Transcripts/TranscriptTailer.h"
-#include "TorvelCore/Installer/ConfigInstaller+Install.h"
-#include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelCore/Transcripts/JSONLTailer.h"
-#include "TorvelTests/HookServer/StoreWithBridge.h"
+#include "TorvelTests/HookServer/ClaudeCodeInTmux.h"
 
-#include "Support/ClaudeTestAgent.h"
 #include "Support/EventLoop.h"
 #include "Support/ModelAPIStandIn.h"
-#include "Support/PrivateTmux.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -29,76 +22,19 @@ namespace torvel {
 namespace {
 
 using testing::ModelAPIStandIn;
-using testing::PrivateTmux;
 using testing::runEventLoopUntil;
-namespace ClaudeTestAgent = testing::ClaudeTestAgent;
 
 constexpr const char* greeting = "Hello from the stand-in.";
 
 // A text as a failure shows it: Claude Code's compaction wrapper is long, and its start tells it.
 std::string cut(const std::string& text) { return text.size() > 60 ? text.substr(0, 60) + "…" : text; }
 
-class ClaudeCodeCompactionRealPeer : public testing::StoreWithBridge {
+class ClaudeCodeCompactionRealPeer : public testing::ClaudeCodeInTmux {
 protected:
-    void SetUp() override {
-        if (const auto reason = ClaudeTestAgent::missingReason()) GTEST_SKIP() << *reason;
-        tmux = PrivateTmux::program();
-        if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
-        StoreWithBridge::SetUp();
-        InstallerHost host;
-        host.homeDir = home;
-        host.defaults = UserDefaults::atFilePath(environment.file("installer.json"));
-        host.defaults->set(true, "cli_hooks_enabled_claude");
-        host.claudeConfigDir = [this] { return home + "/.claude"; };
-        host.claudeVersion = [] { return ClaudeTestAgent::version(); };
-        host.bundledBridgePath = TORVEL_BRIDGE_BINARY;
-        const std::vector<InstallFailure> failures = ConfigInstaller::install(host);
-        ASSERT_TRUE(failures.empty()) << failures.front().sentence();
-        terminals = std::make_unique<PrivateTmux>(*tmux, environment.file("tmux.sock"));
-    }
-
-    std::string workFolder(const std::string& name) const {
-        const std::string path = environment.file("work/" + name);
-        std::filesystem::create_directories(path);
-        return std::filesystem::canonical(path).string();
-    }
-
-    // Claude Code in a terminal of its own in the folder, once it takes a prompt.
     void start(const std::string& folder, const ModelAPIStandIn& api) {
-        ClaudeTestAgent::answerFirstRun(home, {folder});
-        const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
-        std::string commandLine = "env -i";
-        for (const auto& [key, value] : ClaudeTestAgent::environment(home, api.baseURL())) {
-            commandLine += " " + key + "=" + quoted(value);
-        }
-        commandLine += " TERM=xterm-256color LANG=C.UTF-8 TORVEL_SOCKET_PATH=" + quoted(environment.socketPath) + " " +
-                       quoted(ClaudeTestAgent::program()) + " --debug";
-        ASSERT_TRUE(terminals->start(name, folder, commandLine));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows("shift+tab to cycle"); }, 60)) << screen();
+        ClaudeCodeInTmux::start(folder, api.baseURL(), {.options = "--debug"});
     }
 
-    // Text typed into Claude Code's box and sent: the box takes its Enter only once it has settled
-    // on the text, so Enter is pressed until Claude Code has taken it.
-    void send(const std::string& text, const std::function<bool()>& taken) {
-        ASSERT_TRUE(terminals->typeLine(name, text, {}));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows(text); }, 30)) << screen();
-        ASSERT_TRUE(terminals->pressUntil(name, "Enter", taken, runEventLoopUntil, 60)) << screen();
-    }
-    void prompt(const std::string& folder, const std::string& text) {
-        send(text, [&] { return card(folder) && card(folder)->second.lastUserPrompt == text; });
-    }
-
-    // The card of the Claude Code session in the folder.
-    const std::pair<const std::string, SessionSnapshot>* card(const std::string& folder) const {
-        for (const auto& entry : store.sessionMap()) {
-            if (entry.second.source == "claude" && entry.second.cwd == folder) return &entry;
-        }
-        return nullptr;
-    }
-    bool endedWithReply(const std::string& folder, const std::string& reply) const {
-        const auto* found = card(folder);
-        return found && found->second.isAtRest() && found->second.lastAssistantMessage == reply;
-    }
     // The card as a failure tells it.
     std::string described(const std::string& folder) const {
         const auto* found = card(folder);
@@ -118,7 +54,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::string screen() const { return terminals->screen(name); }
     // What its debug log says of compacting, for a failure to show.
     std::string compactionLog() const {
         std::string said;
@@ -128,22 +63,7 @@ protected:
         }
         return said;
     }
-    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
 
-    // The records of the session's transcript, where Claude Code keeps it.
-    std::vector<JSON> transcript(const std::string& sessionId) const {
-        std::vector<JSON> records;
-        for (const auto& project : std::filesystem::directory_iterator(home + "/.claude/projects")) {
-            const std::optional<Bytes> bytes = FileContents::read(project.path().string() + "/" + sessionId + ".jsonl");
-            if (!bytes) continue;
-            std::istringstream lines{std::string(asStringView(*bytes))};
-            for (std::string line; std::getline(lines, line);) {
-                std::optional<JSON> record = JSONReading::parse(line);
-                if (record && record->is_object()) records.push_back(std::move(*record));
-            }
-        }
-        return records;
-    }
     // Claude Code has written the compaction into the session's transcript: its boundary and the
     // summary it goes on from.
     bool compacted(const std::string& sessionId, const std::string& trigger) const {
@@ -182,10 +102,6 @@ protected:
         return kept;
     }
 
-    std::optional<std::string> tmux;
-    std::unique_ptr<PrivateTmux> terminals;
-    const std::string home = environment.file("home");
-    const std::string name = "claude";
 };
 
 // Claude Code compacts before it goes on with the turn once a tool call's answer reports the

@@ -4,19 +4,13 @@
 // waits on the card, and the card's answer is what Claude Code does with the plan. Skipped, saying
 // why, without the agent or tmux.
 #include "Torvel/Store/Cards/CardActions.h"
-#include "TorvelCore/Installer/ConfigInstaller+Install.h"
 #include "TorvelCore/Support/JSON.h"
-#include "TorvelTests/HookServer/StoreWithBridge.h"
+#include "TorvelTests/HookServer/ClaudeCodeInTmux.h"
 
-#include "Support/ClaudeTestAgent.h"
 #include "Support/EventLoop.h"
 #include "Support/ModelAPIStandIn.h"
-#include "Support/PrivateTmux.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
 
 #ifdef TORVEL_BRIDGE_BINARY
 
@@ -24,10 +18,8 @@ namespace torvel {
 namespace {
 
 using testing::ModelAPIStandIn;
-using testing::PrivateTmux;
 using testing::runEventLoopUntil;
 using Decision = CardActions::CardApprovalDecision;
-namespace ClaudeTestAgent = testing::ClaudeTestAgent;
 
 constexpr const char* planText = "# Plan\n\n1. Write hello.txt with a greeting.\n2. Say so.\n";
 constexpr const char* reply = "Plan approved, on to hello.txt.";
@@ -48,26 +40,12 @@ std::string planFilePath(const nlohmann::json& request) {
     return text.substr(from, text.find(" using the Write tool", from) - from);
 }
 
-class ClaudeCodePlanApprovalRealPeer : public testing::StoreWithBridge {
+class ClaudeCodePlanApprovalRealPeer : public testing::ClaudeCodeInTmux {
 protected:
     void SetUp() override {
-        if (const auto reason = ClaudeTestAgent::missingReason()) GTEST_SKIP() << *reason;
-        tmux = PrivateTmux::program();
-        if (!tmux) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
-        StoreWithBridge::SetUp();
-        InstallerHost host;
-        host.homeDir = home;
-        host.defaults = UserDefaults::atFilePath(environment.file("installer.json"));
-        host.defaults->set(true, "cli_hooks_enabled_claude");
-        host.claudeConfigDir = [this] { return home + "/.claude"; };
-        host.claudeVersion = [] { return ClaudeTestAgent::version(); };
-        host.bundledBridgePath = TORVEL_BRIDGE_BINARY;
-        const std::vector<InstallFailure> failures = ConfigInstaller::install(host);
-        ASSERT_TRUE(failures.empty()) << failures.front().sentence();
-        terminals = std::make_unique<PrivateTmux>(*tmux, environment.file("tmux.sock"));
-        folder = environment.file("work/greeting");
-        std::filesystem::create_directories(folder);
-        folder = std::filesystem::canonical(folder).string();
+        ClaudeCodeInTmux::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        folder = workFolder("greeting");
 
         // The model writes its plan where Claude Code says, looks its plan tool up (Claude Code
         // offers it only through its tool search) and hands the plan over for approval; its reply
@@ -90,29 +68,11 @@ protected:
         ASSERT_TRUE(api.listening());
     }
 
-    // Claude Code in plan mode in a terminal of its own, once it takes a prompt.
     void start() {
-        ClaudeTestAgent::answerFirstRun(home, {folder});
-        const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
-        std::string commandLine = "env -i";
-        for (const auto& [key, value] : ClaudeTestAgent::environment(home, api.baseURL())) {
-            commandLine += " " + key + "=" + quoted(value);
-        }
-        commandLine += " TERM=xterm-256color LANG=C.UTF-8 TORVEL_SOCKET_PATH=" + quoted(environment.socketPath) + " " +
-                       quoted(ClaudeTestAgent::program()) + " --permission-mode plan";
-        ASSERT_TRUE(terminals->start(name, folder, commandLine));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows("plan mode on"); }, 60)) << screen();
+        ClaudeCodeInTmux::start(folder, api.baseURL(),
+                                {.options = "--permission-mode plan", .readyWhenShown = "plan mode on"});
     }
-
-    // The prompt typed and sent: the box takes its Enter only once it has settled on the text.
-    void askForAPlan() {
-        const std::string text = "Plan a greeting";
-        ASSERT_TRUE(terminals->typeLine(name, text, {}));
-        ASSERT_TRUE(runEventLoopUntil([&] { return shows(text); }, 30)) << screen();
-        ASSERT_TRUE(terminals->pressUntil(
-            name, "Enter", [&] { return card() && card()->second.lastUserPrompt == text; }, runEventLoopUntil, 60))
-            << screen();
-    }
+    void askForAPlan() { prompt(folder, "Plan a greeting"); }
 
     // The plan held on the card, as Claude Code asked for its approval.
     std::optional<PermissionRequest> heldPlan() {
@@ -144,13 +104,32 @@ protected:
         const auto* found = card();
         if (!slipped && found && found->second.status == AgentActivity::needsInput) slipped = described();
     }
+    // Claude Code takes the plan as approved: its model hears so, and it leaves plan mode for its
+    // manual mode, the card working all the while.
+    void goesOnApproved() {
+        ASSERT_TRUE(runEventLoopUntil(
+            [&] {
+                noteSlips();
+                return wentOnWith(approvedResult);
+            },
+            60))
+            << described() << "\n" << screen();
+        ASSERT_TRUE(runEventLoopUntil(
+            [&] {
+                noteSlips();
+                return settledIn("manual mode on");
+            },
+            30))
+            << screen();
+        EXPECT_FALSE(shows("plan mode on")) << screen();
+    }
     // The held reply let go, the turn ends on the card with it.
     void endTurn() {
         api.release();
         ASSERT_TRUE(runEventLoopUntil(
             [&] {
                 noteSlips();
-                return card() && card()->second.isAtRest() && card()->second.lastAssistantMessage == reply;
+                return endedWithReply(folder, reply);
             },
             60))
             << described() << "\n" << screen();
@@ -158,12 +137,7 @@ protected:
         EXPECT_TRUE(store.permissions().empty());
     }
 
-    const std::pair<const std::string, SessionSnapshot>* card() const {
-        for (const auto& entry : store.sessionMap()) {
-            if (entry.second.source == "claude" && entry.second.cwd == folder) return &entry;
-        }
-        return nullptr;
-    }
+    const std::pair<const std::string, SessionSnapshot>* card() const { return ClaudeCodeInTmux::card(folder); }
     std::string described() const {
         const auto* found = card();
         if (!found) return "no card";
@@ -171,14 +145,8 @@ protected:
                ", " + std::to_string(found->second.openPrompts.size()) + " open prompts, reply " +
                found->second.lastAssistantMessage.value_or("none");
     }
-    std::string screen() const { return terminals->screen(name); }
-    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
 
     ModelAPIStandIn api{reply};
-    std::optional<std::string> tmux;
-    std::unique_ptr<PrivateTmux> terminals;
-    const std::string home = environment.file("home");
-    const std::string name = "claude";
     std::string folder;
     std::optional<std::string> slipped;
 };
@@ -203,21 +171,7 @@ TEST_F(ClaudeCodePlanApprovalRealPeer, allowFromTheCardApprovesThePlanAndTheTurn
     ASSERT_EQ(store.permissions().size(), 1u);
 
     ASSERT_TRUE(store.cardActions().answerCardApproval(Decision::allowOnce, held->promptId, 0));
-    ASSERT_TRUE(runEventLoopUntil(
-        [&] {
-            noteSlips();
-            return wentOnWith(approvedResult);
-        },
-        30))
-        << described() << "\n" << screen();
-    ASSERT_TRUE(runEventLoopUntil(
-        [&] {
-            noteSlips();
-            return settledIn("manual mode on");
-        },
-        30))
-        << screen();
-    EXPECT_FALSE(shows("plan mode on")) << screen();
+    ASSERT_NO_FATAL_FAILURE(goesOnApproved());
     EXPECT_EQ(card()->second.status, AgentActivity::working) << described();
     ASSERT_NO_FATAL_FAILURE(endTurn());
 }
@@ -242,20 +196,7 @@ TEST_F(ClaudeCodePlanApprovalRealPeer, anAutoApprovedPlanIsApprovedWithoutTheCar
     environment.settings->set("ExitPlanMode", "autoApproveTools");
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(askForAPlan());
-    ASSERT_TRUE(runEventLoopUntil(
-        [&] {
-            noteSlips();
-            return wentOnWith(approvedResult);
-        },
-        60))
-        << described() << "\n" << screen();
-    ASSERT_TRUE(runEventLoopUntil(
-        [&] {
-            noteSlips();
-            return settledIn("manual mode on");
-        },
-        30))
-        << screen();
+    ASSERT_NO_FATAL_FAILURE(goesOnApproved());
     EXPECT_TRUE(store.permissions().empty());
     ASSERT_NO_FATAL_FAILURE(endTurn());
 }

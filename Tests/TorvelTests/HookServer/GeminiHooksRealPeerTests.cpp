@@ -6,8 +6,8 @@
 // own policy runs without asking, a hand-off to its own subagent among them, go on at once and
 // never need the user on the card, and a shell call waits for the card; while Gemini asks in its own
 // dialog, the card needs the user. Skipped, saying why, without the agent or tmux.
-#include "Torvel/Store/AppState.h"
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelTests/HookServer/NeedsYouWatch.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
 
 #include "Support/EventLoop.h"
@@ -16,8 +16,6 @@
 #include "Support/TestAgents.h"
 
 #include <gtest/gtest.h>
-
-#include <QObject>
 
 #include <algorithm>
 #include <filesystem>
@@ -124,21 +122,10 @@ protected:
         return found && found->isAtRest() && found->openPrompts.empty() && store.permissions().empty();
     }
 
-    // From now on, notes whether the folder's card ever needs the user or an ask is held, at every
-    // change the store announces.
-    void watchForNeedsYou(const std::string& folder) {
-        const auto look = [this, folder] {
-            if (hasStatus(folder, AgentActivity::needsInput) || !store.permissions().empty()) neededYou = true;
-        };
-        QObject::connect(&store.appState(), &AppState::sessionsChanged, &watching, look);
-        QObject::connect(&store.appState(), &AppState::permissionQueueChanged, &watching, look);
-        look();
-    }
 
     std::optional<std::string> tmux;
     std::unique_ptr<PrivateTmux> terminals;
-    QObject watching;
-    bool neededYou = false;
+    testing::NeedsYouWatch needsYou{store};
     const std::string home = environment.file("home");
     const std::string name = "gemini";
 };
@@ -285,12 +272,12 @@ TEST_P(GeminiHooksRealPeerInMode, readOnlyCallsGoOnAtOnceAndTheCardNeverNeedsThe
     GeminiAPIStandIn api(reply, script);
     ASSERT_TRUE(api.listening());
     start(folder, api, GetParam().name);
-    watchForNeedsYou(folder);
+    needsYou.start();
 
     prompt(folder, "List this folder and read its notes");
-    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || neededYou; }, 60))
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || needsYou.sawNeedsYou(); }, 60))
         << described(folder) << "\n" << screen();
-    ASSERT_FALSE(neededYou) << "a call Gemini runs without asking never needs the user\n" << screen();
+    ASSERT_FALSE(needsYou.sawNeedsYou()) << "a call Gemini runs without asking never needs the user\n" << screen();
     EXPECT_EQ(api.toolCallsServed(), static_cast<int>(calls.size()));
     for (const ReadOnlyCall& call : calls) {
         EXPECT_TRUE(runEventLoopUntil([&] { return showsDone(call.shownAs); }, 10)) << call.shownAs << "\n" << screen();
@@ -316,12 +303,12 @@ TEST_P(GeminiHooksRealPeerInMode, aHandOffToGeminisOwnSubagentGoesOnAtOnceAndThe
              {"RelevantLocations", nlohmann::json::array()}}}}}});
     ASSERT_TRUE(api.listening());
     start(folder, api, GetParam().name);
-    watchForNeedsYou(folder);
+    needsYou.start();
 
     prompt(folder, "Map this folder");
-    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || neededYou; }, 60))
+    EXPECT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) || needsYou.sawNeedsYou(); }, 60))
         << described(folder) << "\n" << screen();
-    ASSERT_FALSE(neededYou) << "Gemini hands work to its own subagent without asking\n" << screen();
+    ASSERT_FALSE(needsYou.sawNeedsYou()) << "Gemini hands work to its own subagent without asking\n" << screen();
     EXPECT_EQ(api.toolCallsServed(), 3) << "the hand-off, then the subagent's listing and its end";
     EXPECT_TRUE(runEventLoopUntil([&] { return showsDone("codebase_investigator"); }, 10)) << screen();
     std::vector<std::string> tools;
