@@ -47,7 +47,7 @@ public:
         if (from >= to) return;
         const std::string_view range = buffer.substr(from, to - from);
         std::vector<Event> events;
-        addOccurrences(range, from, MachineStartedTurn::taskNotificationTag, std::nullopt, events);
+        addOccurrences(range, from, MachineStartedTurn::backgroundTaskEnvelopePrefix, std::nullopt, events);
         for (std::size_t index = 0; index < pending.size(); ++index) {
             if (!pending[index].resolved && pending[index].launchNeedle) {
                 addOccurrences(range, from, *pending[index].launchNeedle, index, events);

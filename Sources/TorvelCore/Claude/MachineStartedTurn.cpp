@@ -37,8 +37,8 @@ bool opensWrapper(std::string_view text, std::string_view tag) {
 
 bool isTaskNotification(std::string_view prompt) {
     // A person's prompt, which nearly every one is, lacks the tag anywhere: told without a copy.
-    if (prompt.find(taskNotificationTag) == std::string_view::npos) return false;
-    return Text::trimmed(prompt).starts_with(taskNotificationTag);
+    if (prompt.find(backgroundTaskEnvelopePrefix) == std::string_view::npos) return false;
+    return Text::trimmed(prompt).starts_with(backgroundTaskEnvelopePrefix);
 }
 
 bool isMachinePrompt(std::string_view prompt) {

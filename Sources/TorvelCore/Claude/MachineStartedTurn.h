@@ -10,7 +10,7 @@
 namespace torvel::MachineStartedTurn {
 
 // The wrapper of a background task's report, which starts a turn of its own when the task ends.
-inline constexpr std::string_view taskNotificationTag = "<task-notification>";
+inline constexpr std::string_view backgroundTaskEnvelopePrefix = "<task-notification>";
 
 // The prompt, trimmed, is a background task's report.
 bool isTaskNotification(std::string_view prompt);

@@ -301,8 +301,7 @@ struct Reduction {
     void showAnnouncedCall() {
         SessionSnapshot* session = card();
         if (!session) return;
-        const std::optional<std::string>& sent = event.supportedSource();
-        const std::string_view source = sent ? std::string_view(*sent) : std::string_view(session->source);
+        const std::string_view source = PermissionNotice::noticeSource(event, session->source);
         if (!PermissionNotice::announcesAsk(source, name, event.rawJSON)) return;
         PermissionNotice::AskedCall call = PermissionNotice::askedCall(source, event);
         if (call.tool) session->currentTool = std::move(call.tool);

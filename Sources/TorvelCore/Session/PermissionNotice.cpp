@@ -66,6 +66,11 @@ std::optional<std::string> geminiCallDescription(const JSON& details) {
 
 } // namespace
 
+std::string_view noticeSource(const HookEvent& event, const std::string& cardSource) {
+    const std::optional<std::string>& sent = event.supportedSource();
+    return sent ? std::string_view(*sent) : std::string_view(cardSource);
+}
+
 bool announcesAsk(std::string_view source, std::string_view normalizedEventName, const JSON& payload) {
     const NoticeForm* form = formOf(source);
     if (!form || normalizedEventName != form->noticeEvent) return false;

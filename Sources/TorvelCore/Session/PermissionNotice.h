@@ -15,6 +15,10 @@
 // turn's end).
 namespace torvel::PermissionNotice {
 
+// The source a notice of the event is read by: the one the event names, else its card's. A view
+// into either, living as long as they do.
+std::string_view noticeSource(const HookEvent& event, const std::string& cardSource);
+
 // The event, under its canonical name from this agent source, is such a notice: nothing waits for
 // an answer to it.
 bool announcesAsk(std::string_view source, std::string_view normalizedEventName, const JSON& payload);

@@ -1,6 +1,5 @@
 #include "TorvelCore/Status/Driver/StatusDriver.h"
 
-#include "TorvelCore/Claude/MachineStartedTurn.h"
 #include "TorvelCore/Session/HookEventReducer.h"
 #include "TorvelCore/Session/HookMetadata.h"
 #include "TorvelCore/Status/Driver/StatusDriverAsks.h"
@@ -36,7 +35,7 @@ bool isCodexSource(const HookEvent& event) { return event.supportedSource() == "
 bool isHumanPrompt(const HookEvent& event, std::string_view normalizedName) {
     if (normalizedName != "UserPromptSubmit") return false;
     const std::string* prompt = event.text("prompt");
-    return prompt && !Text::isBlank(*prompt) && !MachineStartedTurn::isMachinePrompt(*prompt);
+    return prompt && !Text::isBlank(*prompt) && !StatusDriver::isBackgroundTaskCompletionPrompt(event);
 }
 
 // The id the bridge makes for a payload that names no session: the source, "-ppid-" and the pid.

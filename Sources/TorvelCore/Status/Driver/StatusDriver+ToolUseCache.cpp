@@ -146,7 +146,7 @@ void StatusDriver::resolveAnsweredPermissionsOnToolCompletion(const HookEvent& e
 
 void StatusDriver::resolveOrphanPermissionsOnHumanPrompt(const HookEvent& event) {
     if (event.normalizedName() != "UserPromptSubmit") return;
-    if (isMachineStartedPrompt(event) || StatusDriverRouting::isFoldedChild(event)) return;
+    if (isBackgroundTaskCompletionPrompt(event) || StatusDriverRouting::isFoldedChild(event)) return;
     resolveOrphanPermissions(sessionKey(event), "human-prompt");
 }
 
@@ -181,7 +181,7 @@ void StatusDriver::resolveOrphanPermissions(const std::string& sessionId, const 
 void StatusDriver::resolveAbandonedQuestionsOnHumanPrompt(const HookEvent& event) {
     if (event.normalizedName() != "UserPromptSubmit") return;
     // A sub-agent's prompt abandons nothing of its parent's.
-    if (isMachineStartedPrompt(event) || event.agentId) return;
+    if (isBackgroundTaskCompletionPrompt(event) || event.agentId) return;
 
     const std::string key = sessionKey(event);
     auto isAbandoned = [&](const QuestionRequest& held) {
@@ -266,7 +266,7 @@ bool StatusDriver::shouldKeepQueuedPermissionForCompletedEvent(const HookEvent& 
     return source == "trae" || source == "traecn" || source == "traecli";
 }
 
-bool StatusDriver::isMachineStartedPrompt(const HookEvent& event) {
+bool StatusDriver::isBackgroundTaskCompletionPrompt(const HookEvent& event) {
     const std::string* prompt = event.text("prompt");
     return prompt && MachineStartedTurn::isMachinePrompt(*prompt);
 }

@@ -321,8 +321,9 @@ public:
     // True when the request took the place of a held one for the same tool call.
     bool mergeDuplicatePermissionRequest(const PermissionRequest& request);
     bool shouldKeepQueuedPermissionForCompletedEvent(const HookEvent& event, const std::string& normalizedEventName);
-    // A prompt Claude Code started a turn with itself (a background task's report and the like).
-    static bool isMachineStartedPrompt(const HookEvent& event);
+    // A prompt Claude Code started a turn with itself: a background task's report, or another of
+    // its own wrappers.
+    static bool isBackgroundTaskCompletionPrompt(const HookEvent& event);
     // Without a time, the engine clock's now.
     void prunePendingToolUses(std::optional<TimePoint> now = std::nullopt);
 

@@ -44,8 +44,7 @@ StatusEngine::Effects StatusEngine::applyHook(const HookEvent& event, SessionSna
     };
     // Held asks never come here; an agent that puts its asks to the user itself tells of them. The
     // ask's end goes first, so the event that ends it then acts on a card that asks no more.
-    const std::optional<std::string>& sent = event.supportedSource();
-    const std::string_view source = sent ? std::string_view(*sent) : std::string_view(to.source);
+    const std::string_view source = PermissionNotice::noticeSource(event, to.source);
     if (PermissionNotice::announcesAsk(source, name, event.rawJSON)) {
         pinAnnouncedAsk(event, to, at);
     } else if (PermissionNotice::endsAsk(source, name)) {
