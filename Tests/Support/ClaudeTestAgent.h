@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -42,6 +43,23 @@ inline std::optional<std::string> version() {
     const CommandResult result = CommandRunner().run(request);
     if (!result.succeeded()) return std::nullopt;
     return ClaudeVersionDetector::versionFromOutput(result.standardOutput);
+}
+
+// The program laid out in `home` as Claude Code's own installer keeps it, named by its version
+// ("~/.local/share/claude/versions/2.1.358"), to be started by that path as users start it: a hard
+// link where both folders share a file system, else a copy. None when its version cannot be read.
+inline std::optional<std::string> installerRelease(const std::string& home) {
+    const std::optional<std::string> release = version();
+    if (!release) return std::nullopt;
+    const std::filesystem::path folder = std::filesystem::path(home) / ".local/share/claude/versions";
+    const std::filesystem::path path = folder / *release;
+    std::error_code failed;
+    const std::filesystem::path installed = std::filesystem::canonical(program(), failed);
+    if (failed) return std::nullopt;
+    std::filesystem::create_directories(folder, failed);
+    std::filesystem::create_hard_link(installed, path, failed);
+    if (failed && !std::filesystem::copy_file(installed, path, failed)) return std::nullopt;
+    return path.string();
 }
 
 // What a user's first interactive run leaves in its state file, so that it starts straight into

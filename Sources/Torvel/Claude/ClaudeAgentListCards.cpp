@@ -224,7 +224,7 @@ std::optional<std::string> ClaudeAgentListCards::claudeAgentListAnswerHintKey(co
 
 std::optional<HookEvent> ClaudeAgentListCards::claudeAgentListAdoptedEvent(const HookEvent& event) {
     if (!event.rawJSON.is_object() || event.member("_remote_host_id")) return std::nullopt;
-    if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude") return std::nullopt;
+    if (event.agentSource() != "claude") return std::nullopt;
     if (!event.sessionId) return std::nullopt;
     if (const std::optional<std::int32_t> pid = hookProcessId(event)) claudeCensusHeadless().recordHookProcess(*pid);
     std::optional<std::string> profile;

@@ -35,8 +35,8 @@ constexpr const char* backgroundJobType = "claude --bg";
 // A local Claude event with a real session id: the only kind a child fold looks at.
 bool isClaudeEvent(const HookEvent& event) {
     if (!event.rawJSON.is_object() || event.member("_remote_host_id")) return false;
+    if (event.agentSource() != "claude") return false;
     using namespace std::string_view_literals;
-    if (const std::optional<std::string>& source = event.sentSource(); source && *source != "claude"sv) return false;
     return event.sessionId && !event.sessionId->empty() && *event.sessionId != "default"sv;
 }
 

@@ -3,7 +3,6 @@
 #include "Torvel/Codex/CodexHookTraffic.h"
 #include "TorvelCore/Codex/CodexTerminalRule.h"
 #include "TorvelCore/Session/EventNormalizer.h"
-#include "TorvelCore/Session/SessionSnapshot.h"
 #include "Torvel/Settings/SettingsManager.h"
 #include "TorvelCore/Settings/SettingsStore.h"
 #include "TorvelCore/Status/Driver/AllowReply.h"
@@ -88,8 +87,7 @@ void HookServer::processRequest(std::string data, std::uint64_t connection) {
     recordDiagnostic(event);
     if (isLocalCodexHookTraffic(payload)) appState.noteCodexHookTraffic(event.eventName);
 
-    if (const std::optional<std::string> source = JSONReading::string(payload, "_source");
-        source && !SessionSnapshot::normalizedSupportedSource(*source)) {
+    if (StatusDriverRouting::dropsUnsupportedSource(event)) {
         sendResponse(connection, std::string(plainReply));
         return;
     }

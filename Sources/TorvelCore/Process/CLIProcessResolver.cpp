@@ -4,6 +4,7 @@
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Text/Text.h"
 
+#include <cctype>
 #include <initializer_list>
 
 namespace torvel::CLIProcessResolver {
@@ -24,11 +25,22 @@ bool namesExecutable(std::string_view path, std::initializer_list<std::string_vi
     return false;
 }
 
+// Claude Code's own installer keeps each release as a program named by its version
+// ("…/claude/versions/2.1.358"), which users start by that path or through a link of any name.
+bool namesClaudeInstallerRelease(std::string_view path) {
+    constexpr std::string_view versions = "/claude/versions/";
+    const std::size_t at = path.rfind(versions);
+    if (at == std::string_view::npos) return false;
+    const std::string_view release = path.substr(at + versions.size());
+    return !release.empty() && std::isdigit(static_cast<unsigned char>(release.front())) &&
+           release.find('/') == std::string_view::npos;
+}
+
 // `source` is already canonical; `path` is lower case.
 bool canonicalSourceMatches(std::string_view path, std::string_view source) {
     if (source == "traecli") return namesExecutable(path, {"coco", "traecli"});
     if (source == "codex") return namesExecutable(path, {"codex"});
-    if (source == "claude") return namesExecutable(path, {"claude"});
+    if (source == "claude") return namesExecutable(path, {"claude"}) || namesClaudeInstallerRelease(path);
     // Run by node: the script is the package's bin link, or its entry file inside the package.
     if (source == "qwen") {
         return namesExecutable(path, {"qwen", "qwen-code"}) || Text::contains(path, "/@qwen-code/qwen-code/");

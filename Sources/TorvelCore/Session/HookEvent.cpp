@@ -116,6 +116,11 @@ std::optional<HookEvent> HookEvent::make(std::string_view bytes) {
     return event;
 }
 
+const std::optional<std::string>& HookEvent::unnamedAgentSource() {
+    static const auto* claude = new std::optional<std::string>("claude");
+    return *claude;
+}
+
 bool HookEvent::continuesSession() const {
     if (canonicalName != "SessionStart") return false;
     const std::string* started = text("source");

@@ -63,6 +63,11 @@ struct HookEvent {
     const std::optional<std::string>& sentSource() const { return source; }
     // The supported agent that source names (`SessionSnapshot::normalizedSupportedSource`), worked out once.
     const std::optional<std::string>& supportedSource() const { return supported; }
+    // The agent the event is from, for every reply and rule chosen by the agent: the supported agent
+    // its source names, and Claude Code's where it names none, since the installer writes Claude
+    // Code's hooks with no source name and a card made from such an event is Claude Code's; none
+    // where the source names no supported agent.
+    const std::optional<std::string>& agentSource() const { return source ? supported : unnamedAgentSource(); }
     // `JSONReading::string` of the payload: a copy of `text`.
     std::optional<std::string> string(std::string_view key) const {
         const std::string* found = text(key);
@@ -72,6 +77,8 @@ struct HookEvent {
 private:
     // Events are made only by parsing, so every event has a name.
     HookEvent() = default;
+
+    static const std::optional<std::string>& unnamedAgentSource();
 
     using Keys = std::initializer_list<std::string_view>;
 

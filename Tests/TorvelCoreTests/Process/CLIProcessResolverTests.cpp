@@ -23,6 +23,13 @@ TEST(CLIProcessResolver, matchesExecutablePathsOfEachSource) {
         {"/opt/claude-tools/bin/claude", "claude", true},  // an earlier folder of the same name is passed over
         {"/opt/codex/codex-1/codex --json", "codex", true},
         {"claude", "claude", false},                       // no folder before the name
+        // Claude Code's installer names each release's program by its version.
+        {"/home/me/.local/share/claude/versions/2.1.358", "claude", true},
+        {"/home/me/.local/share/claude/versions/2.1.358 (deleted)", "claude", true},  // updated while it runs
+        {"/home/me/.local/share/claude/versions/", "claude", false},
+        {"/home/me/.local/share/claude/versions/2.1.358/lib/helper", "claude", false},
+        {"/home/me/.local/share/claude/versions/.lock", "claude", false},
+        {"/home/me/.local/share/claude/versions/2.1.358", "codex", false},
         {"/opt/trae/coco", "traecli", true},
         {"/opt/trae/traecli run", "traecli", true},
         {"/opt/trae/cocoa", "traecli", false},
@@ -68,6 +75,9 @@ TEST(CLIProcessResolver, infersTheNearestBuiltInCommandLineAgent) {
         {"package tools are not pi", {{10, "/bin/zsh"}, {11, "/usr/bin/pip3"}, {12, "/usr/lib/pipewire/pw"}},
          std::nullopt},
         {"pi itself", {{10, "/bin/zsh"}, {11, "/usr/local/bin/pi"}}, "pi"},
+        {"Claude Code by its installer's own path",
+         {{10, "/bin/sh"}, {11, "/home/me/.local/share/claude/versions/2.1.358"}},
+         "claude"},
         {"no ancestry", {}, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(CLIProcessResolver::inferSource(c.ancestry), c.expected) << c.name;

@@ -1,9 +1,9 @@
 // The real Claude Code from npm (scripts/install-test-agents), interactive in a private tmux, offline
 // against a loopback stand-in of its model API, in the permission mode that asks, with the hooks
 // the installer writes running the built bridge into a real hook server and store: Always on the
-// card is a rule Claude Code keeps for the session, and the turn Claude Code starts with a
-// background agent's report is worked through on the card under the user's own prompt. Skipped,
-// saying why, without the agent, tmux or node.
+// card is a rule Claude Code keeps for the session, however Claude Code is started, and the turn
+// Claude Code starts with a background agent's report is worked through on the card under the
+// user's own prompt. Skipped, saying why, without the agent, tmux or node.
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelTests/HookServer/ClaudeCodeInTmux.h"
@@ -62,9 +62,11 @@ class ClaudeCodeAlwaysRealPeer : public testing::ClaudeCodeInTmux {
 protected:
     // In the mode that asks before a tool call (its default mode needs its vendor's servers). Its
     // MCP tools are offered to the model at once rather than found through its tool search.
-    void start(const std::string& folder, const ModelAPIStandIn& api, const std::string& options = "") {
+    void start(const std::string& folder, const ModelAPIStandIn& api, const std::string& options = "",
+               const std::string& program = testing::ClaudeTestAgent::program()) {
         ClaudeCodeInTmux::start(folder, api.baseURL(),
-                                {.options = "--permission-mode manual " + options,
+                                {.program = program,
+                                 .options = "--permission-mode manual " + options,
                                  .environment = {{"ENABLE_TOOL_SEARCH", "false"}},
                                  .readyWhenShown = "manual mode on"});
     }
@@ -88,6 +90,66 @@ protected:
         if (!found || found->second.status != AgentActivity::needsInput || store.permissions().size() != 1) return std::nullopt;
         return store.permissions().front();
     }
+
+    // A call the stand-in makes where the prompt asks for `word`; `ran` tells whether it has run
+    // `runs` times, and `lay` sets its files as each turn's call expects them.
+    struct AskedCall {
+        std::string word;
+        ModelAPIStandIn::ToolCall call;
+        std::function<bool(int runs)> ran;
+        std::function<void()> lay = [] {};
+    };
+
+    // Always on the card's ask of the call, then the same call in the next turn: Claude Code runs it
+    // with no ask, and the card never needs the user for it.
+    void alwaysThenAgain(const std::string& folder, ModelAPIStandIn& api, const AskedCall& c) {
+        ModelAPIStandIn::ToolCall call = c.call;
+        call.whenAsked = c.word;
+        const std::string reply = "Did " + c.word + ".";
+        api.answerWithCallsFromNow(reply, {call});
+        c.lay();
+
+        prompt(folder, "Please " + c.word);
+        ASSERT_TRUE(runEventLoopUntil([&] { return heldAsk(folder).has_value(); }, 60)) << described(folder) << "\n" << screen();
+        const PermissionRequest ask = *heldAsk(folder);
+        EXPECT_EQ(ask.event.toolName, c.call.name);
+        store.approvePermission(true, ask.promptId);
+        ASSERT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) && c.ran(1); }, 60))
+            << described(folder) << "\n" << screen();
+
+        c.lay();
+        std::optional<std::string> asked;
+        const auto neverAsked = [&] {
+            const auto* found = card(folder);
+            if (!asked && (!store.permissions().empty() || (found && found->second.status == AgentActivity::needsInput))) {
+                asked = described(folder);
+            }
+        };
+        const std::string again = "Did " + c.word + " again.";
+        api.answerWithCallsFromNow(again, {call});
+        prompt(folder, "Please " + c.word + " again");
+        ASSERT_TRUE(runEventLoopUntil(
+            [&] {
+                neverAsked();
+                return (endedWithReply(folder, again) && c.ran(2)) || asked;
+            },
+            60))
+            << described(folder) << "\n" << screen();
+        EXPECT_FALSE(asked) << "Claude Code asked again: " << *asked << "\n" << screen();
+        EXPECT_TRUE(c.ran(2)) << screen();
+        if (asked) {
+            // Let the held call go so the next call starts from a turn at rest.
+            if (const auto held = heldAsk(folder)) store.approvePermission(false, held->promptId);
+            ASSERT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, again); }, 60)) << described(folder);
+        }
+    }
+
+    // A Bash call that adds a line to ran.txt in the folder.
+    AskedCall noteARun(const std::string& folder) const {
+        return {"run it",
+                {"Bash", {{"command", "echo ran >> ran.txt"}, {"description", "Note a run"}}},
+                [folder](int runs) { return contents(folder + "/ran.txt") == (runs == 1 ? "ran\n" : "ran\nran\n"); }};
+    }
 };
 
 // Always on the card's ask of each kind of tool, then the same call in the next turn: Claude Code
@@ -110,11 +172,6 @@ TEST_F(ClaudeCodeAlwaysRealPeer, alwaysOnTheCardIsARuleClaudeCodeKeepsForTheSess
                                     .dump();
     start(folder, api, "--mcp-config '" + mcpConfig + "'");
 
-    struct Case {
-        std::string word;  // what the prompts ask, and the stand-in makes the call for
-        ModelAPIStandIn::ToolCall call;
-        std::function<bool(int runs)> ran;
-    };
     const std::string edited = folder + "/edited.txt";
     const std::string written = folder + "/written.txt";
     // Each turn finds the files as the call it makes expects them.
@@ -122,62 +179,42 @@ TEST_F(ClaudeCodeAlwaysRealPeer, alwaysOnTheCardIsARuleClaudeCodeKeepsForTheSess
         std::filesystem::remove(written);
         std::ofstream(edited) << "before\n";
     };
-    const std::vector<Case> cases = {
-        {"run it",
-         {"Bash", {{"command", "echo ran >> ran.txt"}, {"description", "Note a run"}}},
-         [&](int runs) { return contents(folder + "/ran.txt") == (runs == 1 ? "ran\n" : "ran\nran\n"); }},
+    const std::vector<AskedCall> calls = {
+        noteARun(folder),
         {"write it",
          {"Write", {{"file_path", written}, {"content", "one\n"}}},
-         [&](int) { return contents(written) == "one\n"; }},
+         [&](int) { return contents(written) == "one\n"; },
+         lay},
         {"edit it",
          {"Edit", {{"file_path", edited}, {"old_string", "before"}, {"new_string", "after"}}},
-         [&](int) { return contents(edited) == "after\n"; }},
+         [&](int) { return contents(edited) == "after\n"; },
+         lay},
         {"echo it",
          {"mcp__probe__echo", {{"text", "hi"}}},
          [&](int runs) { return contents(echoed) == (runs == 1 ? "hi\n" : "hi\nhi\n"); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call.name);
-        ModelAPIStandIn::ToolCall call = c.call;
-        call.whenAsked = c.word;
-        const std::string reply = "Did " + c.word + ".";
-        api.answerWithCallsFromNow(reply, {call});
-        lay();
+    for (const AskedCall& call : calls) {
+        SCOPED_TRACE(call.call.name);
+        alwaysThenAgain(folder, api, call);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
 
-        prompt(folder, "Please " + c.word);
-        ASSERT_TRUE(runEventLoopUntil([&] { return heldAsk(folder).has_value(); }, 60)) << described(folder) << "\n" << screen();
-        const PermissionRequest ask = *heldAsk(folder);
-        EXPECT_EQ(ask.event.toolName, c.call.name);
-        store.approvePermission(true, ask.promptId);
-        ASSERT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply) && c.ran(1); }, 60))
-            << described(folder) << "\n" << screen();
+// Started by its own path in its installer's layout, Claude Code's process is named by its
+// version, not "claude", and its hooks carry no source name; Always is still a rule it keeps.
+TEST_F(ClaudeCodeAlwaysRealPeer, alwaysLastsWhenClaudeCodeIsStartedByItsInstallersOwnPath) {
+    const std::optional<std::string> release = testing::ClaudeTestAgent::installerRelease(home);
+    ASSERT_TRUE(release) << "Claude Code's version could not be read";
+    ModelAPIStandIn api("Done from the stand-in.");
+    ASSERT_TRUE(api.listening());
+    const std::string folder = workFolder("v1.2");
+    start(folder, api, "", *release);
+    alwaysThenAgain(folder, api, noteARun(folder));
 
-        // The same call in the next turn runs with no ask: the card never needs the user.
-        lay();
-        std::optional<std::string> asked;
-        const auto neverAsked = [&] {
-            const auto* found = card(folder);
-            if (!asked && (!store.permissions().empty() || (found && found->second.status == AgentActivity::needsInput))) {
-                asked = described(folder);
-            }
-        };
-        const std::string again = "Did " + c.word + " again.";
-        api.answerWithCallsFromNow(again, {call});
-        prompt(folder, "Please " + c.word + " again");
-        ASSERT_TRUE(runEventLoopUntil(
-            [&] {
-                neverAsked();
-                return (endedWithReply(folder, again) && c.ran(2)) || asked;
-            },
-            60))
-            << described(folder) << "\n" << screen();
-        EXPECT_FALSE(asked) << "Claude Code asked again: " << *asked << "\n" << screen();
-        EXPECT_TRUE(c.ran(2)) << screen();
-        if (asked) {
-            // Let the held call go so the next tool starts from a turn at rest.
-            if (const auto held = heldAsk(folder)) store.approvePermission(false, held->promptId);
-            ASSERT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, again); }, 60)) << described(folder);
-        }
+    // The bridge tells Claude Code by its installer's layout, as it tells the program named "claude".
+    ASSERT_FALSE(store.recentHookEvents().empty());
+    for (const DiagnosticHookEvent& event : store.recentHookEvents()) {
+        EXPECT_EQ(event.source, "claude") << event.eventName;
     }
 }
 

@@ -52,9 +52,10 @@ protected:
         return std::filesystem::canonical(path).string();
     }
 
-    // How Claude Code is started: its command-line options, what else its environment holds, and
+    // How Claude Code is started: its program, its command-line options, what else its environment holds, and
     // what its screen shows once it takes a prompt.
     struct Launch {
+        std::string program = ClaudeTestAgent::program();
         std::string options = {};
         std::map<std::string, std::string> environment = {};
         std::string readyWhenShown = "shift+tab to cycle";
@@ -69,7 +70,7 @@ protected:
         variables.insert(launch.environment.begin(), launch.environment.end());
         std::string commandLine = "env -i";
         for (const auto& [key, value] : variables) commandLine += " " + key + "=" + quoted(value);
-        commandLine += " " + quoted(ClaudeTestAgent::program()) + " " + launch.options;
+        commandLine += " " + quoted(launch.program) + " " + launch.options;
         ASSERT_TRUE(terminals->start(name, folder, commandLine));
         ASSERT_TRUE(runEventLoopUntil([&] { return shows(launch.readyWhenShown); }, 60)) << screen();
     }

@@ -30,7 +30,7 @@ AlwaysAllowKeeper alwaysAllowKeeper(const HookEvent& event) {
     // The agent asks about every plan, whatever rule it was given, and an allow that stands in for
     // the user's answer holds for that one call.
     if (AllowReply::standsInForUser(event)) return AlwaysAllowKeeper::nobody;
-    const std::optional<std::string>& source = event.supportedSource();
+    const std::optional<std::string>& source = event.agentSource();
     if (!source) return AlwaysAllowKeeper::agent;
     if (sourcesNobodyKeepsFor().contains(*source)) return AlwaysAllowKeeper::nobody;
     if (!sourcesTheAppKeepsFor().contains(*source)) return AlwaysAllowKeeper::agent;

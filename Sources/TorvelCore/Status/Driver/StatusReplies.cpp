@@ -139,7 +139,7 @@ std::string wildcardAlwaysAllow(const std::optional<std::string>& toolName) {
 
 std::string alwaysAllow(const HookEvent& event) {
     if (isZcodeEvent(event)) return zcodeAlwaysAllow(event.toolName);
-    if (event.supportedSource() == "claude") return claudeAlwaysAllow(event.toolName);
+    if (event.agentSource() == "claude") return claudeAlwaysAllow(event.toolName);
     return wildcardAlwaysAllow(event.toolName);
 }
 
@@ -196,24 +196,24 @@ bool gateRunsOnNoDecision(const HookEvent& event) {
             break;
         }
     }
-    const std::optional<std::string>& source = event.supportedSource();
+    const std::optional<std::string>& source = event.agentSource();
     return source && sourcesWhoseGateRunsOnNoDecision().contains(*source);
 }
 
-bool turnGoesOnAfterDeny(const HookEvent& event) { return event.supportedSource() == "gemini"; }
+bool turnGoesOnAfterDeny(const HookEvent& event) { return event.agentSource() == "gemini"; }
 
 std::string_view answeredAtOnce(const HookEvent& event) {
-    const std::optional<std::string>& source = event.supportedSource();
+    const std::optional<std::string>& source = event.agentSource();
     const bool geminiFamily = source && SessionSnapshot::geminiFamilySources().contains(*source);
     return geminiFamily && event.normalizedName() == "PreToolUse" ? notHeld : std::string_view(noDecision());
 }
 
 std::string_view alwaysAllowedAtOnce(const HookEvent& event) {
-    const bool geminiPreTool = event.supportedSource() == "gemini" && event.normalizedName() == "PreToolUse";
+    const bool geminiPreTool = event.agentSource() == "gemini" && event.normalizedName() == "PreToolUse";
     return geminiPreTool ? notHeld : std::string_view(allow());
 }
 
-bool isZcodeEvent(const HookEvent& event) { return event.supportedSource() == "zcode"; }
+bool isZcodeEvent(const HookEvent& event) { return event.agentSource() == "zcode"; }
 
 void keepSentSessionId(JSON& payload) {
     if (!payload.is_object() || payload.contains(sentSessionIdKey)) return;

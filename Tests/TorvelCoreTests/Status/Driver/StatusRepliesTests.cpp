@@ -1,5 +1,7 @@
 #include "TorvelCore/Status/Driver/StatusReplies.h"
 
+#include "TorvelCore/Status/Driver/AlwaysAllowKeeper.h"
+
 #include "TorvelCore/Support/JSON.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,53 @@ TEST(StatusReplies, alwaysAllowAddsASessionRuleForTheWholeTool) {
                                                                         {"behavior", "allow"},
                                                                         {"destination", "session"}}})}}}}}};
         EXPECT_EQ(parsedBody(body), expected);
+    }
+}
+
+// The installer writes Claude Code's hooks with no source name, and the bridge names the agent only
+// where it recognises its program: an event that names no agent gets every reply and rule a Claude
+// Code event gets, however Claude Code was started. Events that name another agent keep theirs.
+TEST(StatusReplies, anEventThatNamesNoAgentIsAnsweredAsClaudeCodes) {
+    const JSON asks[] = {
+        {{"tool_name", "Bash"}, {"tool_input", {{"command", "ls"}}}},
+        {{"tool_name", "mcp__probe__echo"}},
+        {{"tool_name", "ExitPlanMode"}, {"tool_input", {{"plan", "Do it"}}}},
+        {{"hook_event_name", "PreToolUse"}, {"tool_name", "Write"}},
+        {{"hook_event_name", "Notification"}, {"notification_type", "permission_prompt"}},
+        JSON::object(),
+    };
+    for (const JSON& ask : asks) {
+        SCOPED_TRACE(ask.dump());
+        JSON named = ask;
+        named["_source"] = "claude";
+        const HookEvent claude = eventWith(named);
+        const HookEvent unnamed = eventWith(ask);
+        EXPECT_EQ(unnamed.agentSource(), "claude");
+        EXPECT_EQ(StatusReplies::alwaysAllow(unnamed), StatusReplies::alwaysAllow(claude));
+        EXPECT_EQ(alwaysAllowKeeper(unnamed), alwaysAllowKeeper(claude));
+        EXPECT_EQ(StatusReplies::gateRunsOnNoDecision(unnamed), StatusReplies::gateRunsOnNoDecision(claude));
+        EXPECT_EQ(StatusReplies::turnGoesOnAfterDeny(unnamed), StatusReplies::turnGoesOnAfterDeny(claude));
+        EXPECT_EQ(StatusReplies::answeredAtOnce(unnamed), StatusReplies::answeredAtOnce(claude));
+        EXPECT_EQ(StatusReplies::alwaysAllowedAtOnce(unnamed), StatusReplies::alwaysAllowedAtOnce(claude));
+        EXPECT_EQ(StatusReplies::isZcodeEvent(unnamed), StatusReplies::isZcodeEvent(claude));
+    }
+
+    struct Case { JSON source; std::optional<std::string> agent; std::string always; };
+    const Case cases[] = {
+        {nullptr, "claude", StatusReplies::claudeAlwaysAllow("Bash")},
+        {"Claude", "claude", StatusReplies::claudeAlwaysAllow("Bash")},
+        {42, "claude", StatusReplies::claudeAlwaysAllow("Bash")},  // a source that is no text names none
+        {"cursor", "cursor", StatusReplies::wildcardAlwaysAllow("Bash")},
+        {"zcode", "zcode", StatusReplies::zcodeAlwaysAllow("Bash")},
+        {"no-such-agent", std::nullopt, StatusReplies::wildcardAlwaysAllow("Bash")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.dump());
+        JSON payload = {{"tool_name", "Bash"}};
+        if (!c.source.is_null()) payload["_source"] = c.source;
+        const HookEvent event = eventWith(payload);
+        EXPECT_EQ(event.agentSource(), c.agent);
+        EXPECT_EQ(StatusReplies::alwaysAllow(event), c.always);
     }
 }
 
