@@ -1,6 +1,7 @@
 #include "TorvelCore/Discovery/InheritedEnvironmentWalk.h"
 
 #include "TorvelCore/Process/CapturedEnvironment.h"
+#include "TorvelCore/Process/ShellProgram.h"
 #include "TorvelCore/Text/Text.h"
 
 #include <cstdio>
@@ -9,9 +10,12 @@
 namespace torvel::InheritedEnvironmentWalk {
 
 const std::set<std::string>& inheritedEnvironmentWalkStops() {
-    static const auto* const names = new std::set<std::string>{
-        "sh",       "bash",   "zsh",     "fish",    "dash",  "ksh",   "tcsh",      "csh",     "login",   "herdr",
-        "tmux",     "screen", "zellij",  "terminal", "iterm2", "ghostty", "kitty", "alacritty", "wezterm", "wezterm-gui"};
+    static const auto* const names = [] {
+        auto* stops = new std::set<std::string>{"login",   "herdr",  "tmux",    "screen",    "zellij",  "terminal",
+                                                "iterm2",  "ghostty", "kitty",  "alacritty", "wezterm", "wezterm-gui"};
+        stops->insert(ShellProgram::names().begin(), ShellProgram::names().end());
+        return stops;
+    }();
     return *names;
 }
 

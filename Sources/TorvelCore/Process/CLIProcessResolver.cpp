@@ -1,9 +1,12 @@
 #include "TorvelCore/Process/CLIProcessResolver.h"
 
+#include "TorvelCore/Process/PackagerWrapper.h"
 #include "TorvelCore/Process/ScriptInterpreter.h"
+#include "TorvelCore/Process/ShellProgram.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 #include "TorvelCore/Text/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 
@@ -36,7 +39,7 @@ bool namesClaudeInstallerRelease(std::string_view path) {
            release.find('/') == std::string_view::npos;
 }
 
-// `source` is already canonical; `path` is lower case.
+// `source` is already canonical; `path` is lower case, a packager's wrapper already read as its program.
 bool canonicalSourceMatches(std::string_view path, std::string_view source) {
     if (source == "traecli") return namesExecutable(path, {"coco", "traecli"});
     if (source == "codex") return namesExecutable(path, {"codex"});
@@ -60,27 +63,41 @@ bool canonicalSourceMatches(std::string_view path, std::string_view source) {
     return Text::contains(path, "/" + std::string(source));
 }
 
-// `source` is already canonical.
-bool canonicalSourceMatchesProcess(const AncestryEntry& entry, std::string_view source) {
-    if (entry.executablePath && !entry.executablePath->empty() &&
-        canonicalSourceMatches(Text::lowercased(*entry.executablePath), source)) {
-        return true;
-    }
-    // A version-named executable ("…/versions/2.1.3") still carries the agent's command name.
-    if (entry.commandName && !entry.commandName->empty() &&
-        canonicalSourceMatches("/" + Text::lowercased(*entry.commandName), source)) {
-        return true;
-    }
+// The texts a process is known by, each lower case with a packager's wrapper read as the program it
+// wraps: its executable's path, its command name (a version-named executable, "…/versions/2.1.3",
+// still carries the agent's), and for a script interpreter the script it runs.
+std::vector<std::string> knownNames(const AncestryEntry& entry) {
+    std::vector<std::string> names;
+    const auto add = [&names](std::string_view text) {
+        names.push_back(PackagerWrapper::unwrappedPath(Text::lowercased(text)));
+    };
+    if (entry.executablePath && !entry.executablePath->empty()) add(*entry.executablePath);
+    if (entry.commandName && !entry.commandName->empty()) add("/" + *entry.commandName);
     if (entry.executablePath && entry.arguments && ScriptInterpreter::isScriptInterpreter(*entry.executablePath)) {
-        if (const std::optional<std::string> script = ScriptInterpreter::scriptArgument(*entry.arguments)) {
-            return canonicalSourceMatches(Text::lowercased(*script), source);
-        }
+        if (const std::optional<std::string> script = ScriptInterpreter::scriptArgument(*entry.arguments)) add(*script);
     }
-    return false;
+    return names;
+}
+
+// `source` is already canonical.
+bool namesMatch(const std::vector<std::string>& names, std::string_view source) {
+    return std::any_of(names.begin(), names.end(),
+                       [source](const std::string& name) { return canonicalSourceMatches(name, source); });
 }
 
 bool matchesCanonical(const AncestryEntry& entry, const std::optional<std::string>& source) {
-    return source && canonicalSourceMatchesProcess(entry, *source);
+    return source && namesMatch(knownNames(entry), *source);
+}
+
+// Where no process of the chain is the agent's, the program that ran the hook: the nearest process
+// that is no shell, since a shell that ran one hook ends with it. Never init, which adopts the
+// processes of a program that has ended.
+std::int32_t nearestProgramPID(std::int32_t immediateParentPID, const Ancestry& ancestry) {
+    for (const AncestryEntry& entry : ancestry) {
+        if (ShellProgram::isShell(entry)) continue;
+        return entry.pid > 1 ? entry.pid : immediateParentPID;
+    }
+    return immediateParentPID;
 }
 
 // Built-in command-line sources, "-cli" variants first so that they win over a shorter id.
@@ -107,13 +124,14 @@ bool sourceMatchesProcess(const AncestryEntry& entry, std::optional<std::string_
 bool sourceMatchesExecutablePath(std::string_view path, std::optional<std::string_view> source) {
     const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
     if (!canonical) return false;
-    return canonicalSourceMatches(Text::lowercased(path), *canonical);
+    return canonicalSourceMatches(PackagerWrapper::unwrappedPath(Text::lowercased(path)), *canonical);
 }
 
 std::optional<std::string> inferSource(const Ancestry& ancestry) {
     for (const AncestryEntry& entry : ancestry) {
+        const std::vector<std::string> names = knownNames(entry);
         for (const std::string& candidate : inferenceCandidates()) {
-            if (canonicalSourceMatchesProcess(entry, candidate)) return candidate;
+            if (namesMatch(names, candidate)) return candidate;
         }
     }
     return std::nullopt;
@@ -139,7 +157,7 @@ std::int32_t resolvedTrackedPID(std::int32_t immediateParentPID, std::optional<s
     for (const AncestryEntry& entry : ancestry) {
         if (matchesCanonical(entry, canonical)) return entry.pid;
     }
-    return immediateParentPID;
+    return nearestProgramPID(immediateParentPID, ancestry);
 }
 
 std::int32_t resolvedSessionPID(std::int32_t immediateParentPID, std::optional<std::string_view> source,
@@ -149,7 +167,7 @@ std::int32_t resolvedSessionPID(std::int32_t immediateParentPID, std::optional<s
     for (auto entry = ancestry.rbegin(); entry != ancestry.rend(); ++entry) {
         if (matchesCanonical(*entry, canonical)) return entry->pid;
     }
-    return immediateParentPID;
+    return nearestProgramPID(immediateParentPID, ancestry);
 }
 
 } // namespace torvel::CLIProcessResolver

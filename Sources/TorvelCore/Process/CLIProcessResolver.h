@@ -10,7 +10,7 @@
 
 // Recognises agent processes on the process ancestry of a hook: by the executable's path (its
 // base name with or without ".exe"), by the kernel's command name, and for a script interpreter
-// by the script it runs.
+// by the script it runs; a packager's wrapper name (".claude-wrapped") counts as the program's.
 namespace torvel::CLIProcessResolver {
 
 // Processes from the hook's own parent outwards, as the process reader walks them.
@@ -29,11 +29,12 @@ std::optional<std::string> inferSource(const Ancestry& ancestry);
 std::optional<std::string> cliVariantOverride(std::optional<std::string_view> declaredSource,
                                               const Ancestry& ancestry);
 
-// The nearest process of the source, else the immediate parent.
+// The nearest process of the source, else the nearest that is no shell (the program that ran the
+// hook), else the immediate parent.
 std::int32_t resolvedTrackedPID(std::int32_t immediateParentPID, std::optional<std::string_view> source,
                                 const Ancestry& ancestry);
 
-// The outermost process of the source, else the immediate parent.
+// The outermost process of the source, else as `resolvedTrackedPID`.
 std::int32_t resolvedSessionPID(std::int32_t immediateParentPID, std::optional<std::string_view> source,
                                 const Ancestry& ancestry);
 

@@ -1,4 +1,6 @@
+#include "TorvelCore/Liveness/AgentSignatures.h"
 #include "TorvelCore/Process/CLIProcessResolver.h"
+#include "TorvelCore/Process/PackagerWrapper.h"
 #include "TorvelCore/Session/SessionSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +123,7 @@ TEST(CLIProcessResolver, switchesDeclaredIDESourcesToTheirCommandLineVariant) {
 TEST(CLIProcessResolver, picksTheNearestProcessToTrackAndTheOutermostForTheSession) {
     const Ancestry twoClaudes = {
         {100, "/bin/zsh"}, {200, "/usr/local/bin/claude"}, {300, "/usr/bin/gnome-terminal"}, {400, "/usr/local/bin/claude"}};
-    const Ancestry noClaude = {{100, "/bin/zsh"}, {300, std::nullopt}};
+    const Ancestry noClaude = {{100, "/bin/zsh"}, {200, "/usr/bin/bash"}};
     struct Case {
         const char* name;
         std::int32_t parent;
@@ -134,8 +136,8 @@ TEST(CLIProcessResolver, picksTheNearestProcessToTrackAndTheOutermostForTheSessi
         {"two claude processes", 99, "claude", twoClaudes, 200, 400},
         {"any spelling of the source", 99, " Claude", twoClaudes, 200, 400},
         {"one matching process", 99, "claude", {{100, "/bin/zsh"}, {200, "/usr/local/bin/claude"}}, 200, 200},
-        {"no matching process", 99, "claude", noClaude, 99, 99},
-        {"no source", 99, std::nullopt, twoClaudes, 99, 99},
+        {"only shells", 99, "claude", noClaude, 99, 99},
+        {"no source", 99, std::nullopt, {{100, "/bin/zsh"}, {200, "/usr/local/bin/claude"}}, 200, 200},
         {"a parent pid of zero", 0, "claude", twoClaudes, 0, 0},
         {"a negative parent pid", -1, "claude", twoClaudes, -1, -1},
     };
@@ -207,4 +209,101 @@ TEST(CLIProcessResolver, recognisesEachAgentsNpmLayout) {
             EXPECT_TRUE(CLIProcessResolver::sourceMatchesProcess(c.process, c.source)) << c.name;
         }
     }
+}
+
+// A shell that runs one hook ends with it; where no process is the agent's, the card follows the
+// program that ran the hook.
+TEST(CLIProcessResolver, withNoAgentInTheChainTracksTheNearestProgramThatIsNoShell) {
+    const AncestryEntry dash{100, "/usr/bin/dash", std::nullopt, "dash"};
+    const AncestryEntry bash{101, "/usr/bin/bash", std::nullopt, "bash"};
+    const AncestryEntry renamedAgent{200, "/home/me/bin/my-agent", std::nullopt, "my-agent"};
+    const AncestryEntry tmux{300, "/usr/bin/tmux", std::nullopt, "tmux: server"};
+    struct Case {
+        const char* name;
+        std::optional<std::string> source;
+        Ancestry ancestry;
+        std::int32_t tracked;
+        std::int32_t session;
+    };
+    const Case cases[] = {
+        {"the shells above the bridge are passed over", "claude", {dash, bash, renamedAgent, tmux}, 200, 200},
+        {"with no source too", std::nullopt, {dash, bash, renamedAgent, tmux}, 200, 200},
+        {"a program that runs the hook itself", "gemini", {renamedAgent, tmux}, 200, 200},
+        {"the agent still wins over a nearer program",
+         "claude",
+         {dash, {150, "/usr/bin/timeout", std::nullopt, "timeout"}, {200, "/usr/local/bin/claude"}, tmux},
+         200,
+         200},
+        {"a wrapped shell is a shell", "claude", {{100, "/nix/store/h-fish-3.7/bin/.fish-wrapped"}, renamedAgent}, 200, 200},
+        {"busybox as its shell", "claude", {{100, "/bin/busybox", std::nullopt, "sh"}, renamedAgent}, 200, 200},
+        {"busybox as another applet", "claude", {{100, "/bin/busybox", std::nullopt, "timeout"}, renamedAgent}, 100, 100},
+        {"an unreadable shell by its command name", "claude", {{100, std::nullopt, std::nullopt, "bash"}, renamedAgent}, 200, 200},
+        {"a process known by nothing is no shell", "claude", {dash, {150, std::nullopt}, renamedAgent}, 150, 150},
+        {"never init", "claude", {dash, bash, {1, "/usr/lib/systemd/systemd", std::nullopt, "systemd"}}, 99, 99},
+        {"only shells", "claude", {dash, bash}, 99, 99},
+        {"an empty chain", "claude", {}, 99, 99},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLIProcessResolver::resolvedTrackedPID(99, c.source, c.ancestry), c.tracked) << c.name;
+        EXPECT_EQ(CLIProcessResolver::resolvedSessionPID(99, c.source, c.ancestry), c.session) << c.name;
+    }
+}
+
+// makeWrapper's form: "bin/NAME" is a script that execs the program moved to "bin/.NAME-wrapped",
+// so the running process, or the script node runs, bears the hidden name.
+TEST(CLIProcessResolver, readsAPackagersWrapperAsTheProgramItWraps) {
+    struct Case {
+        const char* name;
+        AncestryEntry process;
+        std::optional<std::string> source;  // what the chain infers
+    };
+    const auto node = [](std::string script) {
+        return AncestryEntry{.pid = 200,
+                             .executablePath = "/nix/store/n-nodejs-22/bin/node",
+                             .commandName = "node",
+                             .arguments = std::vector<std::string>{"node", "--no-warnings=DEP0040", std::move(script)}};
+    };
+    const auto native = [](std::optional<std::string> executable, std::string command) {
+        return AncestryEntry{.pid = 200, .executablePath = std::move(executable), .commandName = std::move(command)};
+    };
+    const Case cases[] = {
+        {"Claude Code", native("/nix/store/h-claude-code-2.1.358/bin/.claude-wrapped", ".claude-wrapped"), "claude"},
+        {"Claude Code by its command name alone", native(std::nullopt, ".claude-wrapped"), "claude"},
+        {"Codex", native("/nix/store/h-codex-0.50.0/bin/.codex-wrapped", ".codex-wrapped"), "codex"},
+        {"Gemini CLI run by node", node("/nix/store/h-gemini-cli-0.9.0/bin/.gemini-wrapped"), "gemini"},
+        {"Qwen Code run by node", node("/nix/store/h-qwen-code-0.1.0/bin/.qwen-wrapped"), "qwen"},
+        {"an agent of the generic rule", native("/nix/store/h-kimi-cli-1.0/bin/.kimi-wrapped", ".kimi-wrapped"), "kimi"},
+        {"a look-alike hidden name", native("/home/me/bin/.claudette", ".claudette"), std::nullopt},
+        {"the mark in the middle of a name", native("/home/me/bin/claude-wrapped-notes", "claude-wrapped-"), std::nullopt},
+        {"another program wrapped", native("/nix/store/h-vim-9.1/bin/.vim-wrapped", ".vim-wrapped"), std::nullopt},
+        {"node running another wrapped script", node("/nix/store/h-serve/bin/.serve-wrapped"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Ancestry ancestry = {{100, "/bin/sh", std::nullopt, "sh"}, c.process};
+        EXPECT_EQ(CLIProcessResolver::inferSource(ancestry), c.source) << c.name;
+        EXPECT_EQ(CLIProcessResolver::resolvedTrackedPID(100, c.source, ancestry), 200) << c.name;
+        EXPECT_EQ(CLIProcessResolver::sourceMatchesProcess(c.process, "claude"), c.source == "claude") << c.name;
+        if (!c.source) continue;
+        EXPECT_TRUE(CLIProcessResolver::sourceMatchesProcess(c.process, c.source)) << c.name;
+        // The liveness watch's signature takes the same process for the card's.
+        if (c.process.executablePath) {
+            EXPECT_TRUE(AgentSignatures::accepts(*c.source, c.process.executablePath, c.process.arguments)) << c.name;
+        }
+    }
+    EXPECT_TRUE(CLIProcessResolver::sourceMatchesExecutablePath("/nix/store/h-codex/bin/.codex-wrapped exec --json", "codex"));
+    EXPECT_FALSE(CLIProcessResolver::sourceMatchesExecutablePath("/nix/store/h-codex/bin/.codex-wrapper", "codex"));
+}
+
+TEST(PackagerWrapper, readsEachHiddenWrappedComponentAsItsName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nix/store/h-claude-code/bin/.claude-wrapped", "/nix/store/h-claude-code/bin/claude"},
+        {"/x/bin/.codex-wrapped exec --json", "/x/bin/codex exec --json"},  // followed by its arguments
+        {"/x/.a-wrapped/.b-wrapped", "/x/a/b"},
+        {"/x/bin/.-wrapped", "/x/bin/.-wrapped"},                          // no name before the mark
+        {"/x/bin/.claude-wrapped.js", "/x/bin/.claude-wrapped.js"},
+        {"/x/bin/a.claude-wrapped", "/x/bin/a.claude-wrapped"},            // not led by the dot
+        {".claude-wrapped", ".claude-wrapped"},                            // no folder before it
+        {"", ""},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(PackagerWrapper::unwrappedPath(path), expected) << path;
 }

@@ -59,8 +59,9 @@ struct SleepingProcess {
 // A script run in a process group of its own, killed with its children at the end.
 struct ScriptProcess {
     pid_t pid = -1;
-    ScriptProcess(const std::string& script, const std::map<std::string, std::string>& environment) {
-        const testing::ExecVectors command({"/bin/sh", script}, environment);
+    ScriptProcess(const std::string& interpreter, const std::string& script,
+                  const std::map<std::string, std::string>& environment) {
+        const testing::ExecVectors command({interpreter, script}, environment);
         pid = ::fork();
         if (pid == 0) {
             ::setpgid(0, 0);
@@ -188,7 +189,12 @@ TEST_F(ClaudeAgentListWithBridge, aPrintChildOfTheListedSessionRunsAsATaskOnItsP
         << "sleep 60\n";
     std::map<std::string, std::string> hookEnvironment = environment.bridgeEnvironment();
     hookEnvironment["CLAUDE_CONFIG_DIR"] = profile;
-    const ScriptProcess parent(parentScript, hookEnvironment);
+    // The session's Claude Code: a copy of the shell installed under its name runs the script, as
+    // a shell is never the agent that ran a hook.
+    const std::string claudeCode = environment.file("agent-bin/claude");
+    std::filesystem::create_directories(environment.file("agent-bin"));
+    std::filesystem::copy_file("/bin/sh", claudeCode);
+    const ScriptProcess parent(claudeCode, parentScript, hookEnvironment);
     const std::optional<TimePoint> parentStart = getProcessStartTime(parent.pid);
     ASSERT_TRUE(parentStart);
     std::ofstream(listPath()) << R"([{"sessionId":"s-1","cwd":"/srv/w","name":"Fix the bug","status":"waiting","pid":)"

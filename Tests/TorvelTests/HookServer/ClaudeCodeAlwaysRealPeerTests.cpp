@@ -1,15 +1,19 @@
 // The real Claude Code from npm (scripts/install-test-agents), interactive in a private tmux, offline
 // against a loopback stand-in of its model API, in the permission mode that asks, with the hooks
 // the installer writes running the built bridge into a real hook server and store: Always on the
-// card is a rule Claude Code keeps for the session, however Claude Code is started, and the turn
+// card is a rule Claude Code keeps for the session, however Claude Code is started, a card started
+// through a packager's wrapper follows Claude Code's own process while it idles, and the turn
 // Claude Code starts with a background agent's report is worked through on the card under the
 // user's own prompt. Skipped, saying why, without the agent, tmux or node.
+#include "TorvelCore/Process/ProcessReader.h"
 #include "TorvelCore/Support/FileContents.h"
 #include "TorvelCore/Support/JSON.h"
 #include "TorvelTests/HookServer/ClaudeCodeInTmux.h"
+#include "TorvelTests/HookServer/IdleAgentCard.h"
 
 #include "Support/EventLoop.h"
 #include "Support/ModelAPIStandIn.h"
+#include "Support/PackagerWrapperLayout.h"
 #include "Support/TestAgents.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +148,18 @@ protected:
         }
     }
 
+    // Claude Code's own process of the session, as its session file names it.
+    std::optional<std::int32_t> claudeCodeProcess(const std::string& sessionId) const {
+        std::error_code unreadable;
+        for (const auto& file : std::filesystem::directory_iterator(home + "/.claude/sessions", unreadable)) {
+            const std::optional<JSON> entry = JSONReading::parse(contents(file.path().string()));
+            if (entry && entry->is_object() && entry->value("sessionId", "") == sessionId && (*entry)["pid"].is_number()) {
+                return (*entry)["pid"].get<std::int32_t>();
+            }
+        }
+        return std::nullopt;
+    }
+
     // A Bash call that adds a line to ran.txt in the folder.
     AskedCall noteARun(const std::string& folder) const {
         return {"run it",
@@ -216,6 +232,52 @@ TEST_F(ClaudeCodeAlwaysRealPeer, alwaysLastsWhenClaudeCodeIsStartedByItsInstalle
     for (const DiagnosticHookEvent& event : store.recentHookEvents()) {
         EXPECT_EQ(event.source, "claude") << event.eventName;
     }
+}
+
+// Started through a packager's wrapper (makeWrapper's "bin/claude", a script that execs the program
+// moved aside as "bin/.claude-wrapped"), Claude Code runs under the hidden name. Always is still a
+// rule it keeps, its hooks are Claude Code's, and the card follows Claude Code's own process, never
+// a shell that ran one of its hooks: it stays live and saved while Claude Code idles at its prompt.
+TEST_F(ClaudeCodeAlwaysRealPeer, aCardStartedThroughAPackagersWrapperFollowsClaudeCodeWhileItIdles) {
+    const std::optional<std::string> version = testing::ClaudeTestAgent::version();
+    ASSERT_TRUE(version) << "Claude Code's version could not be read";
+    const std::optional<std::string> wrapper = testing::PackagerWrapperLayout::wrap(
+        environment.file("nix/store/0f9zr5-claude-code-" + *version), "claude", testing::ClaudeTestAgent::program(),
+        testing::PackagerWrapperLayout::Wrapped::program);
+    ASSERT_TRUE(wrapper);
+    ModelAPIStandIn api("Done from the stand-in.");
+    ASSERT_TRUE(api.listening());
+    const std::string folder = workFolder("my_app");
+    start(folder, api, "", *wrapper);
+    alwaysThenAgain(folder, api, noteARun(folder));
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const DiagnosticHookEvent& event : store.recentHookEvents()) {
+        EXPECT_EQ(event.source, "claude") << event.eventName;
+    }
+
+    const std::string sessionId = card(folder)->first;
+    const std::optional<std::int32_t> claudeCode = claudeCodeProcess(sessionId);
+    ASSERT_TRUE(claudeCode) << "no session file of Claude Code names " << sessionId;
+    ASSERT_TRUE(ProcessReader().executablePath(*claudeCode).value_or("").ends_with("/.claude-wrapped"))
+        << "Claude Code runs as the packager laid it out";
+    const auto followed = [&] {
+        const std::optional<std::int32_t> pid = card(folder)->second.cliPid;
+        return pid ? std::to_string(*pid) + " " + ProcessReader().executablePath(*pid).value_or("(ended)") : "none";
+    };
+    EXPECT_EQ(card(folder)->second.cliPid, claudeCode) << "the card follows " << followed();
+
+    ASSERT_TRUE(testing::IdleAgentCard::outlastsTheLivenessSweep(store, sessionId))
+        << "the card left while Claude Code idled; it followed " << followed();
+    EXPECT_TRUE(card(folder)->second.isAtRest()) << described(folder);
+    EXPECT_EQ(card(folder)->second.cliPid, claudeCode);
+    EXPECT_TRUE(store.livenessPieces().processMonitors.isMonitored(sessionId));
+    EXPECT_TRUE(runEventLoopUntil(
+        [&] {
+            const std::optional<JSON> saved = testing::IdleAgentCard::saved(sessionId);
+            return saved && saved->value("cliPid", 0) == *claudeCode;
+        },
+        10))
+        << "the saved card follows Claude Code";
 }
 
 // Claude Code's Agent tool runs its subagent in the background; the subagent's Bash call is held

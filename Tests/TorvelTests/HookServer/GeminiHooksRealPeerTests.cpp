@@ -5,13 +5,17 @@
 // next prompt's turn ends on the card as usual; in each of Gemini's approval modes, the calls its
 // own policy runs without asking, a hand-off to its own subagent among them, go on at once and
 // never need the user on the card, and a shell call waits for the card; while Gemini asks in its own
-// dialog, the card needs the user. Skipped, saying why, without the agent or tmux.
+// dialog, the card needs the user; started through a packager's wrapper, the card follows Gemini's
+// own process while it idles. Skipped, saying why, without the agent or tmux.
 #include "TorvelCore/Installer/ConfigInstaller+Install.h"
+#include "TorvelCore/Process/ProcessReader.h"
+#include "TorvelTests/HookServer/IdleAgentCard.h"
 #include "TorvelTests/HookServer/NeedsYouWatch.h"
 #include "TorvelTests/HookServer/StoreWithBridge.h"
 
 #include "Support/EventLoop.h"
 #include "Support/GeminiAPIStandIn.h"
+#include "Support/PackagerWrapperLayout.h"
 #include "Support/PrivateTmux.h"
 #include "Support/TestAgents.h"
 
@@ -60,7 +64,8 @@ protected:
     }
 
     // Gemini in a terminal of its own in the folder, once it takes a prompt.
-    void start(const std::string& folder, const GeminiAPIStandIn& api, const std::string& approvalMode = "default") {
+    void start(const std::string& folder, const GeminiAPIStandIn& api, const std::string& approvalMode = "default",
+               const std::string& program = TestAgents::program("gemini")) {
         std::filesystem::create_directories(folder);
         const std::string nodeFolder = std::filesystem::path(*TestAgents::node()).parent_path().string();
         const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
@@ -68,7 +73,7 @@ protected:
             "env -i HOME=" + quoted(home) + " PATH=" + quoted(nodeFolder + ":/usr/bin:/bin") +
             " TERM=xterm-256color LANG=C.UTF-8 GEMINI_API_KEY=stand-in GOOGLE_GEMINI_BASE_URL=" + quoted(api.baseURL()) +
             " GEMINI_CLI_TRUST_WORKSPACE=true TORVEL_SOCKET_PATH=" + quoted(environment.socketPath) + " " +
-            quoted(TestAgents::program("gemini")) + " -m gemini-2.5-flash --approval-mode " + approvalMode;
+            quoted(program) + " -m gemini-2.5-flash --approval-mode " + approvalMode;
         ASSERT_TRUE(terminals->start(name, folder, commandLine));
         ASSERT_TRUE(runEventLoopUntil([&] { return shows("Type your message"); }, 90)) << screen();
     }
@@ -234,6 +239,48 @@ TEST_F(GeminiHooksRealPeer, whileGeminisOwnDialogShowsTheCardNeedsYouAndNotOnceI
         EXPECT_TRUE(card(folder)->openPrompts.empty());
         EXPECT_EQ(std::filesystem::exists(target), answer.runs) << screen();
     }
+}
+
+// Started through a packager's wrapper as Nix wraps a node program ("bin/gemini" execs
+// "bin/.gemini-wrapped", a link to the package's entry script), Gemini is node running the hidden
+// name: the card follows that process, never a shell that ran one of Gemini's hooks, and stays live
+// and saved while Gemini idles at its prompt.
+TEST_F(GeminiHooksRealPeer, aCardStartedThroughAPackagersWrapperFollowsGeminiWhileItIdles) {
+    const std::string package = environment.file("nix/store/7kq1xd-gemini-cli");
+    const std::optional<std::string> wrapper = testing::PackagerWrapperLayout::wrap(
+        package, "gemini", TestAgents::program("gemini"), testing::PackagerWrapperLayout::Wrapped::script);
+    ASSERT_TRUE(wrapper);
+    const std::string reply = "Hello from the stand-in.";
+    GeminiAPIStandIn api(reply);
+    ASSERT_TRUE(api.listening());
+    const std::string folder = environment.file("work/café");
+    start(folder, api, "default", *wrapper);
+    prompt(folder, "Say hello");
+    ASSERT_TRUE(runEventLoopUntil([&] { return endedWithReply(folder, reply); }, 60)) << described(folder) << "\n" << screen();
+
+    std::string sessionId;
+    for (const auto& [id, session] : store.sessionMap()) {
+        if (&session == card(folder)) sessionId = id;
+    }
+    const ProcessReader processes;
+    const std::optional<std::int32_t> followed = card(folder)->cliPid;
+    ASSERT_TRUE(followed);
+    const std::vector<std::string> arguments = processes.arguments(*followed).value_or(std::vector<std::string>());
+    const std::string hidden = package + "/bin/.gemini-wrapped";
+    EXPECT_TRUE(processes.executablePath(*followed).value_or("").ends_with("/node") &&
+                std::find(arguments.begin(), arguments.end(), hidden) != arguments.end())
+        << "the card follows " << processes.executablePath(*followed).value_or("(ended)");
+
+    ASSERT_TRUE(testing::IdleAgentCard::outlastsTheLivenessSweep(store, sessionId)) << "the card left while Gemini idled";
+    EXPECT_EQ(card(folder)->cliPid, followed);
+    EXPECT_TRUE(store.livenessPieces().processMonitors.isMonitored(sessionId));
+    EXPECT_TRUE(runEventLoopUntil(
+        [&] {
+            const std::optional<JSON> saved = testing::IdleAgentCard::saved(sessionId);
+            return saved && saved->value("cliPid", 0) == *followed;
+        },
+        10))
+        << "the saved card follows Gemini";
 }
 
 // One of Gemini's approval modes, as its command line names it, and whether Gemini still asks in

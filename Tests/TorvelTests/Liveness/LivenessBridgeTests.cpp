@@ -33,19 +33,19 @@ namespace {
 using testing::HookServerTestEnvironment;
 using testing::runEventLoopUntil;
 
-// An agent as its hooks see it: a shell that runs the real bridge for one event and then lives on,
-// so the process the bridge reports as the agent outlives the hook. It runs in a process group of
-// its own, which `end` takes down whole.
+// An agent as its hooks see it: a program that runs the real bridge for one event and then lives
+// on, so the process the bridge reports as the agent outlives the hook. It runs in a process group
+// of its own, which `end` takes down whole.
 class AgentProcess {
 public:
-    // An agent's own executable (a shell installed as one) runs the hook and stays the process
-    // that ran it; without one /bin/sh runs it and then becomes a long sleep.
+    // The agent's executable, a shell installed under another name, runs the hook and stays the
+    // process that ran it.
     AgentProcess(const std::map<std::string, std::string>& environment, const std::string& payload,
-                 const std::optional<std::string>& agentExecutable = std::nullopt) {
+                 const std::string& agentExecutable) {
         const std::string bridge = std::string("'") + TORVEL_BRIDGE_BINARY + "' --source claude";
         // The `exit` keeps the shell from handing its process to the sleep.
-        const std::string script = agentExecutable ? bridge + "; sleep 600; exit" : bridge + "; exec sleep 600";
-        const testing::ExecVectors command({agentExecutable.value_or("/bin/sh"), "-c", script}, environment);
+        const std::string script = bridge + "; sleep 600; exit";
+        const testing::ExecVectors command({agentExecutable, "-c", script}, environment);
         int input[2];
         if (::pipe2(input, O_CLOEXEC) != 0) return;
         pid = ::fork();
@@ -103,6 +103,17 @@ protected:
                store().livenessPieces().processMonitors.isMonitored(sessionId);
     }
 
+    // A program the bridge knows by no agent's name (here a copy of the shell): it is the agent
+    // because it ran the hook.
+    std::string plainAgentExecutable() {
+        const std::string path = environment.file("agent-bin") + "/my-agent";
+        if (!std::filesystem::exists(path)) {
+            std::filesystem::create_directories(environment.file("agent-bin"));
+            std::filesystem::copy_file("/bin/sh", path);
+        }
+        return path;
+    }
+
     // Claude Code as it is installed: a versioned executable (here a copy of the shell) started
     // through a link named `claude`, kept outside every search path.
     std::string versionedAgentExecutable() {
@@ -145,7 +156,7 @@ protected:
 };
 
 TEST_F(LivenessWithBridge, aCardLeavesWithinSecondsOfItsAgentsExit) {
-    AgentProcess agent(environment.bridgeEnvironment(), payload("UserPromptSubmit"));
+    AgentProcess agent(environment.bridgeEnvironment(), payload("UserPromptSubmit"), plainAgentExecutable());
     ASSERT_GT(agent.pid, 0);
     ASSERT_TRUE(runEventLoopUntil([&] { return watched(agent.pid); }, 10)) << "the agent's process is watched";
 
@@ -158,7 +169,7 @@ TEST_F(LivenessWithBridge, aCardLeavesWithinSecondsOfItsAgentsExit) {
 
 TEST_F(LivenessWithBridge, anIdleCardIsSweptRecordedInTheCensusAndBackOnItsNextHook) {
     environment.settings->set(std::int64_t{1}, "sessionTimeout");
-    AgentProcess agent(environment.bridgeEnvironment(), payload("SessionStart"));
+    AgentProcess agent(environment.bridgeEnvironment(), payload("SessionStart"), plainAgentExecutable());
     ASSERT_GT(agent.pid, 0);
     ASSERT_TRUE(runEventLoopUntil([&] { return watched(agent.pid); }, 10));
     ASSERT_EQ(store().sessionMap().at("agent-1").status, AgentActivity::idle);
@@ -177,7 +188,7 @@ TEST_F(LivenessWithBridge, anIdleCardIsSweptRecordedInTheCensusAndBackOnItsNextH
     ASSERT_EQ(::stat(censusFile().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
-    AgentProcess again(environment.bridgeEnvironment(), payload("UserPromptSubmit"));
+    AgentProcess again(environment.bridgeEnvironment(), payload("UserPromptSubmit"), plainAgentExecutable());
     ASSERT_TRUE(runEventLoopUntil([&] { return store().sessionMap().contains("agent-1"); }, 10)) << "back on its hook";
     EXPECT_FALSE(store().livenessPieces().swept->sweptSessionRecordStands("agent-1"));
 }
@@ -190,13 +201,13 @@ TEST_F(LivenessWithBridge, anIdleCardIsSweptRecordedInTheCensusAndBackOnItsNextH
 TEST_F(LivenessWithBridge, aRunningAgentsCardKeepsItsProcessAcrossAKillAndANewLaunch) {
     struct Case {
         std::string sessionId;
-        std::optional<std::string> agentExecutable;
+        std::string agentExecutable;
         bool pidReused;
     };
     const std::vector<Case> cases = {
         {"versioned", versionedAgentExecutable(), false},   // found by the agent's executable
-        {"plain", std::nullopt, false},                      // no agent's executable: the bridge's parent
-        {"reused", std::nullopt, true},
+        {"plain", plainAgentExecutable(), false},            // no agent's name: the program that ran the hook
+        {"reused", plainAgentExecutable(), true},
     };
     std::map<std::string, std::unique_ptr<AgentProcess>> agents;
     std::map<std::string, ProcessIdentity> identities;
