@@ -271,13 +271,7 @@ TEST_F(ClaudeCodeAlwaysRealPeer, aCardStartedThroughAPackagersWrapperFollowsClau
     EXPECT_TRUE(card(folder)->second.isAtRest()) << described(folder);
     EXPECT_EQ(card(folder)->second.cliPid, claudeCode);
     EXPECT_TRUE(store.livenessPieces().processMonitors.isMonitored(sessionId));
-    EXPECT_TRUE(runEventLoopUntil(
-        [&] {
-            const std::optional<JSON> saved = testing::IdleAgentCard::saved(sessionId);
-            return saved && saved->value("cliPid", 0) == *claudeCode;
-        },
-        10))
-        << "the saved card follows Claude Code";
+    EXPECT_TRUE(testing::IdleAgentCard::savedFollowing(sessionId, *claudeCode)) << "the saved card follows Claude Code";
 }
 
 // Claude Code's Agent tool runs its subagent in the background; the subagent's Bash call is held

@@ -274,13 +274,7 @@ TEST_F(GeminiHooksRealPeer, aCardStartedThroughAPackagersWrapperFollowsGeminiWhi
     ASSERT_TRUE(testing::IdleAgentCard::outlastsTheLivenessSweep(store, sessionId)) << "the card left while Gemini idled";
     EXPECT_EQ(card(folder)->cliPid, followed);
     EXPECT_TRUE(store.livenessPieces().processMonitors.isMonitored(sessionId));
-    EXPECT_TRUE(runEventLoopUntil(
-        [&] {
-            const std::optional<JSON> saved = testing::IdleAgentCard::saved(sessionId);
-            return saved && saved->value("cliPid", 0) == *followed;
-        },
-        10))
-        << "the saved card follows Gemini";
+    EXPECT_TRUE(testing::IdleAgentCard::savedFollowing(sessionId, *followed)) << "the saved card follows Gemini";
 }
 
 // One of Gemini's approval modes, as its command line names it, and whether Gemini still asks in

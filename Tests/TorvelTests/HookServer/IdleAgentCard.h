@@ -8,6 +8,7 @@
 
 #include "Support/EventLoop.h"
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -24,6 +25,16 @@ inline std::optional<JSON> saved(const std::string& sessionId) {
         if (card.is_object() && card.value("sessionId", "") == sessionId) return card;
     }
     return std::nullopt;
+}
+
+// The debounced save comes to hold the card with the process it follows.
+inline bool savedFollowing(const std::string& sessionId, std::int32_t pid) {
+    return runEventLoopUntil(
+        [&] {
+            const std::optional<JSON> card = saved(sessionId);
+            return card && card->value("cliPid", 0) == pid;
+        },
+        10);
 }
 
 // The agent idles past what takes the card of one whose process has ended: the exit watch's
