@@ -1,5 +1,7 @@
 #include "TorvelCore/Process/PackagerWrapper.h"
 
+#include <algorithm>
+
 namespace torvel::PackagerWrapper {
 
 namespace {
@@ -14,8 +16,8 @@ std::string unwrappedPath(std::string_view path) {
     std::size_t copied = 0;
     for (std::size_t at = path.find(hiddenMark); at != std::string_view::npos; at = path.find(hiddenMark, at + 1)) {
         const std::size_t nameStart = at + hiddenMark.size();
-        const std::size_t end = path.find_first_of("/ ", nameStart);
-        const std::string_view component = path.substr(nameStart, end == std::string_view::npos ? path.npos : end - nameStart);
+        const std::size_t end = std::min(path.find_first_of("/ ", nameStart), path.size());
+        const std::string_view component = path.substr(nameStart, end - nameStart);
         if (component.size() <= wrappedSuffix.size() || !component.ends_with(wrappedSuffix)) continue;
         unwrapped.append(path.substr(copied, at + 1 - copied));
         unwrapped.append(component.substr(0, component.size() - wrappedSuffix.size()));
