@@ -63,14 +63,15 @@ bool canonicalSourceMatches(std::string_view path, std::string_view source) {
     return Text::contains(path, "/" + std::string(source));
 }
 
-// The texts a process is known by, each lower case with a packager's wrapper read as the program it
-// wraps: its executable's path, its command name (a version-named executable, "…/versions/2.1.3",
-// still carries the agent's), and for a script interpreter the script it runs.
+// A path as the rules compare it: lower case, a packager's wrapper read as the program it wraps.
+std::string comparable(std::string_view path) { return PackagerWrapper::unwrappedPath(Text::lowercased(path)); }
+
+// The texts a process is known by, each comparable: its executable's path, its command name (a
+// version-named executable, "…/versions/2.1.3", still carries the agent's), and for a script
+// interpreter the script it runs.
 std::vector<std::string> knownNames(const AncestryEntry& entry) {
     std::vector<std::string> names;
-    const auto add = [&names](std::string_view text) {
-        names.push_back(PackagerWrapper::unwrappedPath(Text::lowercased(text)));
-    };
+    const auto add = [&names](std::string_view text) { names.push_back(comparable(text)); };
     if (entry.executablePath && !entry.executablePath->empty()) add(*entry.executablePath);
     if (entry.commandName && !entry.commandName->empty()) add("/" + *entry.commandName);
     if (entry.executablePath && entry.arguments && ScriptInterpreter::isScriptInterpreter(*entry.executablePath)) {
@@ -124,7 +125,7 @@ bool sourceMatchesProcess(const AncestryEntry& entry, std::optional<std::string_
 bool sourceMatchesExecutablePath(std::string_view path, std::optional<std::string_view> source) {
     const std::optional<std::string> canonical = SessionSnapshot::normalizedSupportedSource(source);
     if (!canonical) return false;
-    return canonicalSourceMatches(PackagerWrapper::unwrappedPath(Text::lowercased(path)), *canonical);
+    return canonicalSourceMatches(comparable(path), *canonical);
 }
 
 std::optional<std::string> inferSource(const Ancestry& ancestry) {

@@ -15,7 +15,7 @@ const std::set<std::string, std::less<>>& names() {
 bool isShell(const AncestryEntry& entry) {
     std::string name;
     if (entry.executablePath && !entry.executablePath->empty()) {
-        name = Text::lowercased(PathString::lastPathComponent(PackagerWrapper::unwrappedPath(*entry.executablePath)));
+        name = PathString::lastPathComponent(PackagerWrapper::unwrappedPath(Text::lowercased(*entry.executablePath)));
     }
     // busybox is every applet at once; the command name says which one runs.
     if ((name.empty() || name == "busybox") && entry.commandName) name = Text::lowercased(*entry.commandName);
